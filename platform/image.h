@@ -1,0 +1,100 @@
+#pragma once
+// Images: pictures with one or more frames of equal size and a handle point.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum ImageFlags : int {
+  kImageMasked = 1,     // in pictures without alpha, mask-colour pixels become transparent
+  kImageFiltered = 2,   // smooth scaling
+  kImageMipmapped = 4,  // accepted; the renderer scales without mip-maps
+  kImageDynamic = 8,    // pixels may be written after creation
+  kImageDefault = -1,   // stands for masked | filtered
+};
+
+class TImage;
+
+// Direct access to one frame's pixels between lockImage and unlockImage.
+class TPixmap {
+ public:
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // 32-bit ARGB; -1 is opaque white. Writes outside the frame are ignored.
+  void WritePixel(int x, int y, std::int32_t argb);
+  std::int32_t ReadPixel(int x, int y) const;  // 0 outside the frame
+
+ private:
+  friend class TImage;
+  TPixmap(std::uint8_t* origin, int width, int height, int stride)
+      : origin_(origin), width_(width), height_(height), stride_(stride) {}
+  std::uint8_t* origin_;
+  int width_, height_, stride_;
+};
+
+class TImage {
+ public:
+  ~TImage();
+  TImage(const TImage&) = delete;
+  TImage& operator=(const TImage&) = delete;
+
+  int width() const { return frameWidth_; }  // of one frame
+  int height() const { return frameHeight_; }
+  int frames() const { return frameCount_; }
+  int flags() const { return flags_; }
+  float handleX() const { return handleX_; }
+  float handleY() const { return handleY_; }
+  void setHandle(float x, float y) { handleX_ = x, handleY_ = y; }
+
+  // Where frame n lies in the image's pixel sheet (RGBA, rows top to bottom).
+  int frameLeft(int frame) const;
+  int frameTop(int frame) const;
+  int sheetWidth() const { return sheetWidth_; }
+  int sheetHeight() const { return sheetHeight_; }
+  const std::vector<std::uint8_t>& sheet() const { return rgba_; }
+
+  // Renderer-side copies, made on first use and again after the pixels change.
+  void* texture(bool masked) const;
+
+ private:
+  friend std::unique_ptr<TImage> makeImage(int, int, int, int, int, int, std::vector<std::uint8_t>);
+  friend TPixmap* lockImage(TImage*, int);
+  friend void unlockImage(TImage*);
+  TImage() = default;
+  void dropTextures() const;
+
+  int frameWidth_ = 0, frameHeight_ = 0, frameCount_ = 0, columns_ = 1, firstCell_ = 0;
+  int sheetWidth_ = 0, sheetHeight_ = 0, flags_ = 0;
+  float handleX_ = 0, handleY_ = 0;
+  std::vector<std::uint8_t> rgba_;
+  std::unique_ptr<TPixmap> lock_;
+  mutable void* texture_ = nullptr;
+  mutable void* maskedTexture_ = nullptr;
+  mutable unsigned rendererGeneration_ = 0;
+};
+
+// A failed load gives no image (nullptr) and leaves nothing allocated.
+std::unique_ptr<TImage> loadImage(const std::string& path, int flags = kImageDefault);
+// Cuts the picture into cells of cellWidth x cellHeight, numbered row by row from the
+// top-left; frames are the cells first .. first + count - 1. Too few cells: no image.
+std::unique_ptr<TImage> loadAnimatedImage(const std::string& path, int cellWidth, int cellHeight,
+                                          int firstCell, int cellCount, int flags = kImageDefault);
+// A blank (transparent black) image of the given size and frame count.
+std::unique_ptr<TImage> createImage(int width, int height, int frames = 1, int flags = kImageDefault);
+
+// The pixels of one frame for writing; nullptr for a frame the image lacks or while locked.
+TPixmap* lockImage(TImage* image, int frame = 0);
+void unlockImage(TImage* image);
+
+// Mask colour for pictures loaded from now on (black at start).
+void selectMaskColour(int red, int green, int blue);
+// With it on, images made from now on get their handle at their centre.
+void selectAutoMidHandle(bool on);
+
+// Internal factory shared by the loaders; rgba holds the whole sheet.
+std::unique_ptr<TImage> makeImage(int cellWidth, int cellHeight, int firstCell, int cellCount,
+                                  int sheetWidth, int flags, std::vector<std::uint8_t> rgba);
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+// The headless session: the real platform with the window made by SDL's offscreen driver, the
+// manual clock, and endProgram throwing ProgramEnded instead of ending the process. Tests and
+// benchmarks run the games' real start-up and frames through it.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+// Thrown by endProgram inside a session.
+struct ProgramEnded {
+  int status = 0;
+};
+// Thrown by HeadlessSession::stop() to leave a run from the frame hook.
+struct RunStopped {};
+
+// One shown frame, RGBA, rows top to bottom.
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+  struct Pixel {
+    int r, g, b, a;
+  };
+  Pixel at(int x, int y) const;
+  bool savePng(const std::string& path) const;
+};
+
+class HeadlessSession {
+ public:
+  HeadlessSession();
+  ~HeadlessSession();
+  HeadlessSession(const HeadlessSession&) = delete;
+  HeadlessSession& operator=(const HeadlessSession&) = delete;
+
+  // Called at every flipFrame with the number of the frame just shown (1 for the first).
+  void setFrameHook(std::function<void(int frame)> hook);
+  // Runs a game's entry routine until it ends the program (its status is returned) or the hook
+  // calls stop() (-1000 is returned).
+  int run(const std::function<void()>& entry);
+  [[noreturn]] void stop();
+  int framesShown() const;
+
+  // The manual clock: it moves only when the program waits or when a test advances it.
+  void advanceClock(int milliseconds);
+  int clockNow() const;
+
+  // Real SDL events put on the queue; the game sees them at its next input query.
+  void moveMouse(int x, int y);
+  void pressMouse(int button = 1);
+  void releaseMouse(int button = 1);
+  void clickMouse(int x, int y, int button = 1);  // move, press and release
+  void pressKey(int keyCode, bool repeat = false);
+  void releaseKey(int keyCode);
+  void tapKey(int keyCode);  // press and release
+  void requestClose();
+  void loseFocus();
+  void gainFocus();
+
+  // The last frame shown (read back before it was presented).
+  const Frame& grabFrame() const;
+  // Reads the frame being drawn now, before it is shown.
+  Frame readCurrentFrame() const;
+  // Switches drawing batches off (one renderer call per drawing), for measurements.
+  void setBatching(bool on);
+  // Renderer calls made so far (for measurements).
+  std::uint64_t renderCalls() const;
+};
+
+}  // namespace platform::testing

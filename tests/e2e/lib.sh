@@ -1,0 +1,50 @@
+# Shared helpers of the end-to-end scripts; each script runs inside `xvfb-run -a`.
+set -euo pipefail
+
+# find_window NAME_OR_CLASS PID: waits for the program's visible window and prints its id.
+find_window() {
+  local pid=$2 id="" i
+  for i in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+    [[ -n "$id" ]] && break
+    kill -0 "$pid" 2>/dev/null || { echo "e2e: $1 ended before its window showed" >&2; return 1; }
+    sleep 0.1
+  done
+  [[ -n "$id" ]] || { echo "e2e: no window of $1" >&2; return 1; }
+  echo "$id"
+}
+
+# wait_exit PID SECONDS: waits for the program to end and prints its status (or fails).
+wait_exit() {
+  local pid=$1 limit=$2 i
+  for i in $(seq 1 $((limit * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      local status=0
+      wait "$pid" || status=$?
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  echo "e2e: program $pid did not end within $limit s" >&2
+  return 1
+}
+
+# click WINDOW X Y: a left click at window coordinates.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.15
+  xdotool click 1
+  sleep 0.15
+}
+
+# shot WINDOW FILE: a screenshot of the window.
+shot() {
+  /usr/bin/import -window "$1" "$2"
+}
+
+# pixel FILE X Y: prints "R G B" of one pixel of a screenshot.
+pixel() {
+  /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
