@@ -16,6 +16,9 @@ enum ImageFlags : int {
 };
 
 class TImage;
+class TPixmap;
+// The pixels of one frame for writing; nullptr for a frame the image lacks or while locked.
+TPixmap* lockImage(TImage* image, int frame = 0);
 
 // Direct access to one frame's pixels between lockImage and unlockImage.
 class TPixmap {
@@ -27,7 +30,7 @@ class TPixmap {
   std::int32_t ReadPixel(int x, int y) const;  // 0 outside the frame
 
  private:
-  friend class TImage;
+  friend TPixmap* lockImage(TImage*, int);
   TPixmap(std::uint8_t* origin, int width, int height, int stride)
       : origin_(origin), width_(width), height_(height), stride_(stride) {}
   std::uint8_t* origin_;
@@ -84,8 +87,6 @@ std::unique_ptr<TImage> loadAnimatedImage(const std::string& path, int cellWidth
 // A blank (transparent black) image of the given size and frame count.
 std::unique_ptr<TImage> createImage(int width, int height, int frames = 1, int flags = kImageDefault);
 
-// The pixels of one frame for writing; nullptr for a frame the image lacks or while locked.
-TPixmap* lockImage(TImage* image, int frame = 0);
 void unlockImage(TImage* image);
 
 // Mask colour for pictures loaded from now on (black at start).

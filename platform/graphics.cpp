@@ -1,0 +1,148 @@
+#include "platform/graphics.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/internal.h"
+#include "platform/process.h"
+
+namespace platform {
+
+namespace {
+
+std::string& titleText() {
+  static std::string title;
+  return title;
+}
+
+// An accelerated renderer only: SDL's software renderer mishandles large turned triangles.
+SDL_Renderer* makeRenderer(SDL_Window* window) {
+  for (const char* driver : {"opengl", "opengles2"}) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))
+      return renderer;
+  }
+  return nullptr;
+}
+
+[[noreturn]] void cannotOpen(const char* what) {
+  std::fprintf(stderr, "cannot open the game window: %s: %s\n", what, SDL_GetError());
+  std::exit(1);
+}
+
+void setVsync(int on) {
+  detail::Display& d = detail::display();
+  if (d.vsync == on) return;
+  SDL_RenderSetVSync(d.renderer, on);
+  d.vsync = on;
+}
+
+// Software pacing: frame k of a run is due 1000 * k / rate ms after the run began (16, 17, 17
+// ms apart at 60); a late frame starts a new run from now instead of catching up.
+void paceFrame() {
+  detail::Display& d = detail::display();
+  const int now = millisecondClock();
+  if (!d.paceStarted) {
+    d.paceStarted = true;
+    d.paceBase = now;
+    d.paceFrame = 0;
+  }
+  const int rate = d.refreshRate > 0 ? d.refreshRate : 60;
+  const int due = d.paceBase + static_cast<int>((d.paceFrame + 1) * 1000LL / rate);
+  if (now > due) {
+    d.paceBase = now;
+    d.paceFrame = 0;
+    return;
+  }
+  sleep(due - now);
+  ++d.paceFrame;
+  if (d.paceFrame == rate) {  // keep the numbers small over long runs
+    d.paceBase += 1000;
+    d.paceFrame = 0;
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+Display& display() {
+  static Display instance;
+  return instance;
+}
+
+Headless& headless() {
+  static Headless instance;
+  return instance;
+}
+
+void closeDisplay() {
+  Display& d = display();
+  if (d.renderer) SDL_DestroyRenderer(d.renderer);
+  if (d.window) SDL_DestroyWindow(d.window);
+  const unsigned generation = d.generation + 1;
+  d = Display{};
+  d.generation = generation;
+}
+
+}  // namespace detail
+
+void setApplicationTitle(const char* title) { titleText() = title ? title : ""; }
+
+void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /*flags*/) {
+  detail::Display& d = detail::display();
+  if (d.window) detail::closeDisplay();
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    cannotOpen("no video");
+  std::string title = titleText().empty() ? programName() : titleText();
+  Uint32 windowFlags = SDL_WINDOW_OPENGL | (depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, windowFlags);
+  if (!d.window) cannotOpen("no window");
+  d.renderer = makeRenderer(d.window);
+  if (!d.renderer) cannotOpen("no accelerated renderer");
+  if (depth != 0) SDL_RenderSetLogicalSize(d.renderer, width, height);
+  SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
+  d.width = width;
+  d.height = height;
+  d.refreshRate = refreshRate > 0 ? refreshRate : 60;
+  clearFrame();
+}
+
+void flipFrame(int sync) {
+  detail::Display& d = detail::display();
+  if (!d.renderer) return;
+  detail::flushDrawing();
+  if (sync < 0) paceFrame();
+  else d.paceStarted = false;
+  detail::Headless& h = detail::headless();
+  if (h.active) {
+    if (h.beforePresent) h.beforePresent();
+  } else {
+    setVsync(sync > 0 ? 1 : 0);
+  }
+  SDL_RenderPresent(d.renderer);
+  pumpMessages();
+  if (h.active) {
+    ++h.framesShown;
+    if (h.frameHook) h.frameHook(h.framesShown);
+  }
+}
+
+void clearFrame() {
+  detail::Display& d = detail::display();
+  if (!d.renderer) return;
+  detail::flushDrawing();
+  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(d.renderer);
+}
+
+void hideMousePointer() { SDL_ShowCursor(SDL_DISABLE); }
+
+int graphicsWidth() { return detail::display().width; }
+int graphicsHeight() { return detail::display().height; }
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include "platform/image.h"
+
+#include "platform/internal.h"
+#include "platform/png_decode.h"
+
+namespace platform {
+
+namespace {
+
+struct ImageSettings {
+  std::uint8_t maskRed = 0, maskGreen = 0, maskBlue = 0;
+  bool autoMidHandle = false;
+};
+
+ImageSettings& settings() {
+  static ImageSettings instance;
+  return instance;
+}
+
+int effectiveFlags(int flags) { return flags == kImageDefault ? (kImageMasked | kImageFiltered) : flags; }
+
+// In a picture without alpha, pixels of the mask colour become transparent.
+void applyMask(DecodedPng& picture, int flags) {
+  if (!(flags & kImageMasked) || picture.hasAlpha) return;
+  const ImageSettings& s = settings();
+  for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+    if (picture.rgba[i] == s.maskRed && picture.rgba[i + 1] == s.maskGreen &&
+        picture.rgba[i + 2] == s.maskBlue)
+      picture.rgba[i + 3] = 0;
+}
+
+SDL_Texture* upload(const std::vector<std::uint8_t>& rgba, int width, int height, bool filtered) {
+  SDL_Renderer* renderer = detail::display().renderer;
+  if (!renderer) return nullptr;
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) return nullptr;
+  SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4);
+  SDL_SetTextureScaleMode(texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return texture;
+}
+
+}  // namespace
+
+void TPixmap::WritePixel(int x, int y, std::int32_t argb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  const auto bits = static_cast<std::uint32_t>(argb);
+  std::uint8_t* pixel = origin_ + y * stride_ + x * 4;
+  pixel[0] = static_cast<std::uint8_t>(bits >> 16);
+  pixel[1] = static_cast<std::uint8_t>(bits >> 8);
+  pixel[2] = static_cast<std::uint8_t>(bits);
+  pixel[3] = static_cast<std::uint8_t>(bits >> 24);
+}
+
+std::int32_t TPixmap::ReadPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  const std::uint8_t* pixel = origin_ + y * stride_ + x * 4;
+  const std::uint32_t bits = (std::uint32_t{pixel[3]} << 24) | (pixel[0] << 16) | (pixel[1] << 8) | pixel[2];
+  return static_cast<std::int32_t>(bits);
+}
+
+TImage::~TImage() { dropTextures(); }
+
+int TImage::frameLeft(int frame) const { return ((firstCell_ + frame) % columns_) * frameWidth_; }
+int TImage::frameTop(int frame) const { return ((firstCell_ + frame) / columns_) * frameHeight_; }
+
+void TImage::dropTextures() const {
+  const detail::Display& d = detail::display();
+  if (rendererGeneration_ == d.generation && d.renderer) {
+    detail::flushDrawing();  // nothing waiting may still point at these textures
+    if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
+    if (maskedTexture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(maskedTexture_));
+  }
+  texture_ = maskedTexture_ = nullptr;
+}
+
+void* TImage::texture(bool masked) const {
+  if (rendererGeneration_ != detail::display().generation) {
+    texture_ = maskedTexture_ = nullptr;  // they went with their renderer
+    rendererGeneration_ = detail::display().generation;
+  }
+  const bool filtered = flags_ & kImageFiltered;
+  if (!masked) {
+    if (!texture_) texture_ = upload(rgba_, sheetWidth_, sheetHeight_, filtered);
+    return texture_;
+  }
+  if (!maskedTexture_) {
+    // Masked drawing keeps only the pixels at least half opaque.
+    std::vector<std::uint8_t> cut = rgba_;
+    for (std::size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] >= 128 ? 255 : 0;
+    maskedTexture_ = upload(cut, sheetWidth_, sheetHeight_, filtered);
+  }
+  return maskedTexture_;
+}
+
+std::unique_ptr<TImage> makeImage(int cellWidth, int cellHeight, int firstCell, int cellCount,
+                                  int sheetWidth, int flags, std::vector<std::uint8_t> rgba) {
+  if (cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount <= 0 || sheetWidth <= 0)
+    return nullptr;
+  const std::size_t rowBytes = static_cast<std::size_t>(sheetWidth) * 4;
+  if (rgba.empty() || rgba.size() % rowBytes != 0) return nullptr;
+  const int sheetHeight = static_cast<int>(rgba.size() / rowBytes);
+  const long long columns = sheetWidth / cellWidth, rows = sheetHeight / cellHeight;
+  if (columns * rows < static_cast<long long>(firstCell) + cellCount) return nullptr;
+
+  std::unique_ptr<TImage> image(new TImage());
+  image->frameWidth_ = cellWidth;
+  image->frameHeight_ = cellHeight;
+  image->frameCount_ = cellCount;
+  image->columns_ = static_cast<int>(columns);
+  image->firstCell_ = firstCell;
+  image->sheetWidth_ = sheetWidth;
+  image->sheetHeight_ = sheetHeight;
+  image->flags_ = effectiveFlags(flags);
+  image->rgba_ = std::move(rgba);
+  if (settings().autoMidHandle) image->setHandle(cellWidth / 2.0f, cellHeight / 2.0f);
+  return image;
+}
+
+std::unique_ptr<TImage> loadImage(const std::string& path, int flags) {
+  auto picture = decodePngFile(path);
+  if (!picture) return nullptr;
+  applyMask(*picture, effectiveFlags(flags));
+  return makeImage(picture->width, picture->height, 0, 1, picture->width, flags,
+                   std::move(picture->rgba));
+}
+
+std::unique_ptr<TImage> loadAnimatedImage(const std::string& path, int cellWidth, int cellHeight,
+                                          int firstCell, int cellCount, int flags) {
+  if (cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount <= 0) return nullptr;
+  auto picture = decodePngFile(path);
+  if (!picture) return nullptr;
+  applyMask(*picture, effectiveFlags(flags));
+  return makeImage(cellWidth, cellHeight, firstCell, cellCount, picture->width, flags,
+                   std::move(picture->rgba));
+}
+
+std::unique_ptr<TImage> createImage(int width, int height, int frames, int flags) {
+  if (width <= 0 || height <= 0 || frames <= 0 || width > kMaxPngSide || height > kMaxPngSide ||
+      static_cast<std::uint64_t>(width) * height * frames * 4 > kMaxPngBytes)
+    return nullptr;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * frames * height * 4, 0);
+  return makeImage(width, height, 0, frames, width * frames, flags, std::move(rgba));
+}
+
+TPixmap* lockImage(TImage* image, int frame) {
+  if (!image || frame < 0 || frame >= image->frames() || image->lock_) return nullptr;
+  std::uint8_t* origin = image->rgba_.data() +
+                         (static_cast<std::size_t>(image->frameTop(frame)) * image->sheetWidth_ +
+                          image->frameLeft(frame)) * 4;
+  image->lock_.reset(new TPixmap(origin, image->frameWidth_, image->frameHeight_, image->sheetWidth_ * 4));
+  return image->lock_.get();
+}
+
+void unlockImage(TImage* image) {
+  if (!image || !image->lock_) return;
+  image->lock_.reset();
+  image->dropTextures();  // the next drawing uploads the new pixels
+}
+
+void selectMaskColour(int red, int green, int blue) {
+  auto channel = [](int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+  settings().maskRed = channel(red);
+  settings().maskGreen = channel(green);
+  settings().maskBlue = channel(blue);
+}
+
+void selectAutoMidHandle(bool on) { settings().autoMidHandle = on; }
+
+namespace detail {
+void resetImageSettings() { settings() = ImageSettings{}; }
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,188 @@
+#include "platform/input.h"
+
+#include <unordered_map>
+
+#include "platform/internal.h"
+
+namespace platform {
+
+namespace {
+
+struct Switch {
+  bool held = false;
+  int hits = 0;
+
+  void press() {
+    if (!held) ++hits;  // a held press counts once
+    held = true;
+  }
+  void release() { held = false; }
+};
+
+struct InputState {
+  std::unordered_map<int, Switch> keys;
+  Switch buttons[8];
+  int x = 0, y = 0;
+  bool closeFlag = false;
+
+  void forgetPresses() {
+    keys.clear();
+    for (Switch& button : buttons) button = Switch{};
+  }
+};
+
+InputState& input() {
+  static InputState state;
+  return state;
+}
+
+int buttonIndex(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 3;
+    case SDL_BUTTON_X1: return 4;
+    case SDL_BUTTON_X2: return 5;
+    default: return 0;
+  }
+}
+
+void handle(const SDL_Event& event) {
+  InputState& state = input();
+  switch (event.type) {
+    case SDL_KEYDOWN:
+      if (event.key.repeat) break;  // key repeat counts nothing
+      if (int code = detail::virtualKeyOf(event.key.keysym.sym)) state.keys[code].press();
+      break;
+    case SDL_KEYUP:
+      if (int code = detail::virtualKeyOf(event.key.keysym.sym)) state.keys[code].release();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (int b = buttonIndex(event.button.button)) state.buttons[b].press();
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (int b = buttonIndex(event.button.button)) state.buttons[b].release();
+      break;
+    case SDL_MOUSEMOTION:
+      state.x = event.motion.x;
+      state.y = event.motion.y;
+      break;
+    case SDL_QUIT:
+      state.closeFlag = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          state.closeFlag = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          state.forgetPresses();  // presses seen around an activation change are not trusted
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void pumpMessages() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+}
+
+int keyHits(int keyCode) {
+  pumpMessages();
+  auto found = input().keys.find(keyCode);
+  if (found == input().keys.end()) return 0;
+  int hits = found->second.hits;
+  found->second.hits = 0;
+  return hits;
+}
+
+int mouseHits(int button) {
+  pumpMessages();
+  if (button < 1 || button > 7) return 0;
+  int hits = input().buttons[button].hits;
+  input().buttons[button].hits = 0;
+  return hits;
+}
+
+bool keyHeld(int keyCode) {
+  pumpMessages();
+  auto found = input().keys.find(keyCode);
+  return found != input().keys.end() && found->second.held;
+}
+
+bool mouseButtonHeld(int button) {
+  pumpMessages();
+  return button >= 1 && button <= 7 && input().buttons[button].held;
+}
+
+int mouseX() {
+  pumpMessages();
+  return input().x;
+}
+
+int mouseY() {
+  pumpMessages();
+  return input().y;
+}
+
+bool closeRequested() {
+  pumpMessages();
+  bool requested = input().closeFlag;
+  input().closeFlag = false;
+  return requested;
+}
+
+namespace detail {
+
+void resetInput() { input() = InputState{}; }
+
+int virtualKeyOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
+  switch (key) {
+    case SDLK_BACKSPACE: return kKeyBackspace;
+    case SDLK_TAB: return kKeyTab;
+    case SDLK_RETURN: return kKeyEnter;
+    case SDLK_ESCAPE: return kKeyEscape;
+    case SDLK_SPACE: return kKeySpace;
+    case SDLK_LEFT: return 37;
+    case SDLK_UP: return 38;
+    case SDLK_RIGHT: return 39;
+    case SDLK_DOWN: return 40;
+    case SDLK_DELETE: return 46;
+    default: return 0;
+  }
+}
+
+SDL_Keycode sdlKeyOf(int virtualKey) {
+  if (virtualKey >= 'A' && virtualKey <= 'Z') return SDLK_a + (virtualKey - 'A');
+  if (virtualKey >= '0' && virtualKey <= '9') return SDLK_0 + (virtualKey - '0');
+  if (virtualKey >= 112 && virtualKey <= 123) return SDLK_F1 + (virtualKey - 112);
+  switch (virtualKey) {
+    case kKeyBackspace: return SDLK_BACKSPACE;
+    case kKeyTab: return SDLK_TAB;
+    case kKeyEnter: return SDLK_RETURN;
+    case kKeyEscape: return SDLK_ESCAPE;
+    case kKeySpace: return SDLK_SPACE;
+    case 37: return SDLK_LEFT;
+    case 38: return SDLK_UP;
+    case 39: return SDLK_RIGHT;
+    case 40: return SDLK_DOWN;
+    case 46: return SDLK_DELETE;
+    default: return SDLK_UNKNOWN;
+  }
+}
+
+}  // namespace detail
+
+}  // namespace platform

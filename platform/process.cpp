@@ -1,0 +1,64 @@
+#include "platform/process.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/internal.h"
+#include "platform/testing/session.h"
+
+namespace platform {
+
+namespace {
+
+struct ProgramPlace {
+  std::string directory;
+  std::string name;
+};
+
+ProgramPlace& place() {
+  static ProgramPlace instance;
+  return instance;
+}
+
+// The running program's own file, links resolved, so an installed link finds its files.
+std::filesystem::path ownExecutable(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) return self;
+  std::filesystem::path given = std::filesystem::canonical(argv0 ? argv0 : "", error);
+  return error ? std::filesystem::path() : given;
+}
+
+}  // namespace
+
+const std::string& programDirectory() { return place().directory; }
+const std::string& programName() { return place().name; }
+
+int runProgram(int argc, char** argv, void (*entry)()) {
+  std::filesystem::path self = ownExecutable(argc > 0 ? argv[0] : nullptr);
+  if (!self.empty()) {
+    place().directory = self.parent_path().string();
+    place().name = self.filename().string();
+    std::error_code error;
+    std::filesystem::current_path(self.parent_path(), error);
+    if (error)
+      std::fprintf(stderr, "cannot enter %s: %s\n", place().directory.c_str(), error.message().c_str());
+  } else if (argc > 0 && argv[0]) {
+    place().name = std::filesystem::path(argv[0]).filename().string();
+  }
+  entry();
+  endProgram();
+}
+
+void endProgram() {
+  if (detail::headless().active) throw testing::ProgramEnded{0};
+  detail::closeDisplay();
+  std::fflush(nullptr);
+  std::exit(0);
+}
+
+}  // namespace platform

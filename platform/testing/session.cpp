@@ -1,0 +1,175 @@
+#include "platform/testing/session.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "platform/canvas.h"
+#include "platform/canvas_driver.h"
+#include "platform/clock.h"
+#include "platform/image.h"
+#include "platform/internal.h"
+
+namespace platform::testing {
+
+namespace {
+
+Frame& lastFrame() {
+  static Frame frame;
+  return frame;
+}
+
+Frame readBack() {
+  Frame frame;
+  const detail::Display& d = detail::display();
+  if (!d.renderer) return frame;
+  detail::flushDrawing();
+  frame.width = d.width;
+  frame.height = d.height;
+  frame.rgba.assign(static_cast<std::size_t>(d.width) * d.height * 4, 0);
+  SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), d.width * 4);
+  return frame;
+}
+
+Uint32 windowId() {
+  SDL_Window* window = detail::display().window;
+  return window ? SDL_GetWindowID(window) : 0;
+}
+
+void push(SDL_Event event) {
+  event.common.timestamp = SDL_GetTicks();
+  SDL_PushEvent(&event);
+}
+
+void pushButton(Uint32 type, int button) {
+  SDL_Event event{};
+  event.type = type;
+  event.button.windowID = windowId();
+  event.button.button = static_cast<Uint8>(button == 2 ? SDL_BUTTON_RIGHT : button == 3 ? SDL_BUTTON_MIDDLE : button);
+  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  push(event);
+}
+
+void pushKey(Uint32 type, int keyCode, bool repeat) {
+  SDL_Event event{};
+  event.type = type;
+  event.key.windowID = windowId();
+  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  event.key.repeat = repeat ? 1 : 0;
+  event.key.keysym.sym = detail::sdlKeyOf(keyCode);
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+  push(event);
+}
+
+void pushWindowEvent(SDL_WindowEventID id) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = windowId();
+  event.window.event = static_cast<Uint8>(id);
+  push(event);
+}
+
+}  // namespace
+
+Frame::Pixel Frame::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Pixel{-1, -1, -1, -1};
+  const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+  return Pixel{p[0], p[1], p[2], p[3]};
+}
+
+bool Frame::savePng(const std::string& path) const {
+  if (width <= 0 || height <= 0) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  // Frames are opaque on screen; keep them so in the file.
+  std::vector<std::uint8_t> opaque = rgba;
+  for (std::size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+  return png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
+}
+
+HeadlessSession::HeadlessSession() {
+  detail::closeDisplay();
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  detail::Headless& h = detail::headless();
+  h = detail::Headless{};
+  h.active = true;
+  h.beforePresent = [] { lastFrame() = readBack(); };
+  lastFrame() = Frame{};
+  detail::setManualClock(true, 0);
+  detail::resetInput();
+  detail::resetRandom();
+  detail::resetImageSettings();
+  resetCanvas();
+  canvasDriver().discard();
+  canvasDriver().setBatching(true);
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+HeadlessSession::~HeadlessSession() {
+  canvasDriver().discard();
+  detail::closeDisplay();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  detail::headless() = detail::Headless{};
+  detail::setManualClock(false);
+  detail::resetInput();
+}
+
+void HeadlessSession::setFrameHook(std::function<void(int)> hook) {
+  detail::headless().frameHook = std::move(hook);
+}
+
+int HeadlessSession::run(const std::function<void()>& entry) {
+  try {
+    entry();
+    return 0;
+  } catch (const ProgramEnded& ended) {
+    return ended.status;
+  } catch (const RunStopped&) {
+    return -1000;
+  }
+}
+
+void HeadlessSession::stop() { throw RunStopped{}; }
+int HeadlessSession::framesShown() const { return detail::headless().framesShown; }
+
+void HeadlessSession::advanceClock(int milliseconds) { detail::advanceManualClock(milliseconds); }
+int HeadlessSession::clockNow() const { return millisecondClock(); }
+
+void HeadlessSession::moveMouse(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.windowID = windowId();
+  event.motion.x = x;
+  event.motion.y = y;
+  push(event);
+}
+
+void HeadlessSession::pressMouse(int button) { pushButton(SDL_MOUSEBUTTONDOWN, button); }
+void HeadlessSession::releaseMouse(int button) { pushButton(SDL_MOUSEBUTTONUP, button); }
+void HeadlessSession::clickMouse(int x, int y, int button) {
+  moveMouse(x, y);
+  pressMouse(button);
+  releaseMouse(button);
+}
+void HeadlessSession::pressKey(int keyCode, bool repeat) { pushKey(SDL_KEYDOWN, keyCode, repeat); }
+void HeadlessSession::releaseKey(int keyCode) { pushKey(SDL_KEYUP, keyCode, false); }
+void HeadlessSession::tapKey(int keyCode) {
+  pressKey(keyCode);
+  releaseKey(keyCode);
+}
+void HeadlessSession::requestClose() { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
+void HeadlessSession::loseFocus() { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }
+void HeadlessSession::gainFocus() { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }
+
+const Frame& HeadlessSession::grabFrame() const { return lastFrame(); }
+Frame HeadlessSession::readCurrentFrame() const { return readBack(); }
+void HeadlessSession::setBatching(bool on) { canvasDriver().setBatching(on); }
+std::uint64_t HeadlessSession::renderCalls() const { return canvasDriver().renderCalls(); }
+
+}  // namespace platform::testing
