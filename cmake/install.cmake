@@ -1,0 +1,60 @@
+# Installation: each program with its pictures in lib/games/<game>/, a relative link
+# games/<game> to it, desktop entries, AppStream metainfo, icons and man pages.
+include(GNUInstallDirs)
+
+set(CARDGAMES_GAMES_LIBDIR "lib/games" CACHE STRING "Where the programs live with their pictures, under the prefix")
+set(CARDGAMES_GAMES_BINDIR "games" CACHE STRING "Where the links to the programs go, under the prefix")
+set(CARDGAMES_SCREENSHOT_URL "https://velmir-zinko.example.org/screenshots"
+    CACHE STRING "Address of the published screenshots named in the AppStream metainfo")
+
+set(velmir_APP_ID org.cardgames.velmir)
+set(zinko_APP_ID org.cardgames.zinko)
+set(velmir_PICTURES m/1.png m/2.png m/3.png m/4.png m/5.png m/6.png m/7.png m/8.png m/9.png
+    m/10.png m/11.png)
+set(zinko_PICTURES c.png d.png)
+
+foreach(game velmir zinko)
+  if(NOT TARGET ${game})
+    continue()
+  endif()
+  set(APP_ID ${${game}_APP_ID})
+  set(home ${CARDGAMES_GAMES_LIBDIR}/${game})
+  install(TARGETS ${game} RUNTIME DESTINATION ${home})
+  foreach(picture IN LISTS ${game}_PICTURES)
+    get_filename_component(sub ${picture} DIRECTORY)
+    install(FILES ${CMAKE_BINARY_DIR}/${game}/${picture} DESTINATION ${home}/${sub})
+  endforeach()
+
+  # The link is relative, so the installed tree can move as a whole.
+  file(RELATIVE_PATH target_from_link /${CARDGAMES_GAMES_BINDIR} /${home}/${game})
+  install(CODE "
+    set(link_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CARDGAMES_GAMES_BINDIR}\")
+    file(MAKE_DIRECTORY \"\${link_dir}\")
+    file(REMOVE \"\${link_dir}/${game}\")
+    file(CREATE_LINK \"${target_from_link}\" \"\${link_dir}/${game}\" SYMBOLIC)
+    message(STATUS \"Installing: \${link_dir}/${game} -> ${target_from_link}\")
+    # The desktop entry starts the game through its link, wherever the prefix is.
+    set(GAME_PATH \"\${CMAKE_INSTALL_PREFIX}/${CARDGAMES_GAMES_BINDIR}/${game}\")
+    set(APP_ID ${APP_ID})
+    set(apps \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/data/${game}.desktop.in\" \"\${apps}/${APP_ID}.desktop\" @ONLY)
+    message(STATUS \"Installing: \${apps}/${APP_ID}.desktop\")
+  ")
+
+  set(SCREENSHOT_URL ${CARDGAMES_SCREENSHOT_URL})
+  configure_file(data/${game}.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/${APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/data/${APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  configure_file(data/${game}.6 ${CMAKE_BINARY_DIR}/data/${game}.6 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/data/${game}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+  # Icons drawn by the art tool, when it draws them.
+  if(TARGET ${game}_icons)
+    foreach(size 48 128 256)
+      install(FILES ${CMAKE_BINARY_DIR}/icons/${game}-${size}.png
+              DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+              RENAME ${APP_ID}.png)
+    endforeach()
+    install(FILES ${CMAKE_BINARY_DIR}/icons/${game}.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${APP_ID}.svg)
+  endif()
+endforeach()

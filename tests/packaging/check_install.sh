@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# usage: check_install.sh BUILD_DIR (inside xvfb-run)
+source "$E2E_LIB"
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() {
+  echo "packaging: $*" >&2
+  exit 1
+}
+
+for game in velmir zinko; do
+  id=org.cardgames.$game
+  link=$prefix/games/$game
+  [[ -L "$link" ]] || fail "no link $link"
+  [[ "$(readlink "$link")" == "../lib/games/$game/$game" ]] || fail "$link is not relative: $(readlink "$link")"
+  [[ -x "$prefix/lib/games/$game/$game" ]] || fail "no program in lib/games/$game"
+  desktop=$prefix/share/applications/$id.desktop
+  desktop-file-validate "$desktop" || fail "desktop entry of $game"
+  grep -qx "Exec=$prefix/games/$game" "$desktop" || fail "desktop entry of $game does not start the link"
+  appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo of $game"
+  warnings=$(man --warnings -l "$prefix/share/man/man6/$game.6" 2>&1 >/dev/null)
+  [[ -z "$warnings" ]] || fail "man page of $game: $warnings"
+  for size in 48 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+    [[ -f "$icon" ]] || fail "no $size pixel icon of $game"
+    [[ "$(/usr/bin/identify -format '%wx%h' "$icon")" == "${size}x${size}" ]] || fail "icon $icon has the wrong size"
+  done
+  [[ -f "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ]] || fail "no scalable icon of $game"
+done
+for picture in m/{1..11}.png; do [[ -f "$prefix/lib/games/velmir/$picture" ]] || fail "velmir lacks $picture"; done
+for picture in c.png d.png; do [[ -f "$prefix/lib/games/zinko/$picture" ]] || fail "zinko lacks $picture"; done
+
+# The installed game, started through its link from elsewhere, finds its pictures.
+cd /
+"$prefix/games/velmir" &
+pid=$!
+window=$(find_window velmir "$pid")
+[[ "$(xdotool getwindowname "$window")" == "Velmir" ]] || fail "window title"
+sleep 1.5
+shot "$window" "$prefix/start.png"
+# The background is drawn from a card picture: without the pictures the screen stays black.
+dark=$(/usr/bin/convert "$prefix/start.png" -colorspace Gray -threshold 4% -format "%[fx:1-mean]" info:)
+awk -v d="$dark" 'BEGIN { exit !(d < 0.5) }' || fail "the installed velmir drew no pictures (dark share $dark)"
+xdotool key --window "$window" Escape
+status=$(wait_exit "$pid" 10) || fail "velmir did not end on Escape"
+[[ "$status" == 0 ]] || fail "velmir ended with status $status"
+echo "packaging: install tree, desktop entries, metainfo, man pages, icons and the installed velmir are fine"
