@@ -21,10 +21,12 @@ ClockState& clockState() {
   return state;
 }
 
-int realNow() {
+long long realMicros() {
   auto elapsed = std::chrono::steady_clock::now() - clockState().start;
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
 }
+
+int realNow() { return static_cast<int>(realMicros() / 1000); }
 
 }  // namespace
 
@@ -37,6 +39,19 @@ void setManualClock(bool on, int now) {
 }
 void advanceManualClock(int milliseconds) {
   if (milliseconds > 0) clockState().manualNow += milliseconds;
+}
+
+long long microsecondClock() {
+  return clockState().manual ? clockState().manualNow * 1000LL : realMicros();
+}
+
+void sleepUntilMicros(long long due) {
+  if (clockState().manual) {
+    const long long now = clockState().manualNow * 1000LL;
+    if (due > now) clockState().manualNow = static_cast<int>((due + 999) / 1000);
+    return;
+  }
+  std::this_thread::sleep_until(clockState().start + std::chrono::microseconds(due));
 }
 
 }  // namespace detail

@@ -41,26 +41,28 @@ void setVsync(int on) {
 }
 
 // Software pacing: frame k of a run is due 1000 * k / rate ms after the run began (16, 17, 17
-// ms apart at 60); a late frame starts a new run from now instead of catching up.
+// ms apart at 60); a late frame starts a new run from now instead of catching up. A frame counts
+// as late once it is more than a millisecond past its time, so the ordinary overshoot of a sleep
+// does not move the schedule.
 void paceFrame() {
   detail::Display& d = detail::display();
-  const int now = millisecondClock();
+  const long long now = detail::microsecondClock();
   if (!d.paceStarted) {
     d.paceStarted = true;
     d.paceBase = now;
     d.paceFrame = 0;
   }
   const int rate = d.refreshRate > 0 ? d.refreshRate : 60;
-  const int due = d.paceBase + static_cast<int>((d.paceFrame + 1) * 1000LL / rate);
-  if (now > due) {
+  const long long due = d.paceBase + (d.paceFrame + 1) * 1000LL / rate * 1000LL;
+  if (now > due + 1000) {
     d.paceBase = now;
     d.paceFrame = 0;
     return;
   }
-  sleep(due - now);
+  detail::sleepUntilMicros(due);
   ++d.paceFrame;
   if (d.paceFrame == rate) {  // keep the numbers small over long runs
-    d.paceBase += 1000;
+    d.paceBase += 1000000;
     d.paceFrame = 0;
   }
 }

@@ -15,7 +15,8 @@ struct Display {
   int width = 0, height = 0;
   int refreshRate = 60;
   int vsync = -1;  // as last set on the renderer; -1 unknown
-  int paceBase = 0, paceFrame = 0;
+  long long paceBase = 0;  // microseconds
+  int paceFrame = 0;
   bool paceStarted = false;
 };
 Display& display();
@@ -34,6 +35,9 @@ Headless& headless();
 bool manualClock();
 void setManualClock(bool on, int now = 0);
 void advanceManualClock(int milliseconds);
+// The same clock in microseconds, for pacing frames without rounding drift.
+long long microsecondClock();
+void sleepUntilMicros(long long due);
 
 // Input state is forgotten between sessions.
 void resetInput();

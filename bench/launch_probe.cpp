@@ -1,0 +1,52 @@
+// Starts a program with the present probe preloaded and prints the wall time from the start of
+// the process to the frame the probe waited for, and the peak resident size there.
+// usage: launch_probe PROBE_LIBRARY FRAMES PROGRAM [ARGS...]
+// prints: "<milliseconds> <peak KiB>"
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: launch_probe PROBE_LIBRARY FRAMES PROGRAM [ARGS...]\n");
+    return 2;
+  }
+  char out[] = "/tmp/probe-XXXXXX";
+  int fd = mkstemp(out);
+  if (fd < 0) return 1;
+  close(fd);
+  setenv("LD_PRELOAD", argv[1], 1);
+  setenv("PROBE_FRAMES", argv[2], 1);
+  setenv("PROBE_OUT", out, 1);
+
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  pid_t child = 0;
+  if (posix_spawn(&child, argv[3], nullptr, nullptr, argv + 3, environ) != 0) {
+    std::perror("launch_probe: cannot start the program");
+    return 1;
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  long long shownNs = 0;
+  long peakKiB = 0;
+  std::FILE* file = std::fopen(out, "r");
+  bool read = file && std::fscanf(file, "%lld %ld", &shownNs, &peakKiB) == 2;
+  if (file) std::fclose(file);
+  std::remove(out);
+  if (!read) {
+    std::fprintf(stderr, "launch_probe: %s ended without showing its frame\n", argv[3]);
+    return 1;
+  }
+  const long long startNs = start.tv_sec * 1000000000LL + start.tv_nsec;
+  std::printf("%.3f %ld\n", (shownNs - startNs) / 1e6, peakKiB);
+  return 0;
+}
