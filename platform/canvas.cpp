@@ -36,10 +36,14 @@ SDL_FPoint place(double u, double v, double x, double y) {
 
 SDL_BlendMode sdlBlend(int mode) {
   switch (mode) {
-    case kSolid: return SDL_BLENDMODE_NONE;
-    case kLight: return SDL_BLENDMODE_ADD;
-    case kShade: return SDL_BLENDMODE_MOD;
-    default: return SDL_BLENDMODE_BLEND;  // alpha, and masked against the cut-out texture
+    case kSolid:
+      return SDL_BLENDMODE_NONE;
+    case kLight:
+      return SDL_BLENDMODE_ADD;
+    case kShade:
+      return SDL_BLENDMODE_MOD;
+    default:
+      return SDL_BLENDMODE_BLEND;  // alpha, and masked against the cut-out texture
   }
 }
 
@@ -60,9 +64,10 @@ struct CanvasTextures {
 
 constexpr int kFontColumns = 16, kFontRows = 6;
 
-SDL_Texture* makeTexture(SDL_Renderer* renderer, int width, int height, const std::uint32_t* pixels) {
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+SDL_Texture* makeTexture(SDL_Renderer* renderer, int width, int height,
+                         const std::uint32_t* pixels) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, width, height);
   if (!texture) return nullptr;
   SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
@@ -80,19 +85,21 @@ CanvasTextures& textures() {
     const int stride = kFontColumns * kGlyphWidth;
     for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
       const int cell = code - kFirstGlyph;
-      const int left = (cell % kFontColumns) * kGlyphWidth, top = (cell / kFontColumns) * kGlyphHeight;
+      const int left = (cell % kFontColumns) * kGlyphWidth,
+                top = (cell / kFontColumns) * kGlyphHeight;
       const auto& rows = glyphRows(static_cast<unsigned char>(code));
       for (int row = 0; row < kGlyphHeight; ++row)
         for (int column = 0; column < kGlyphWidth; ++column)
-          if (rows[row] & (0x80 >> column)) atlas[(top + row) * stride + left + column] = 0xFFFFFFFFu;
+          if (rows[row] & (0x80 >> column))
+            atlas[(top + row) * stride + left + column] = 0xFFFFFFFFu;
     }
     t.font = makeTexture(d.renderer, stride, kFontRows * kGlyphHeight, atlas.data());
   }
   return t;
 }
 
-void rectangleAt(SDL_Texture* texture, const SDL_FPoint uv[4], double left, double top, double width,
-                 double height, double x, double y) {
+void rectangleAt(SDL_Texture* texture, const SDL_FPoint uv[4], double left, double top,
+                 double width, double height, double x, double y) {
   const SDL_FPoint corners[4] = {place(left, top, x, y), place(left + width, top, x, y),
                                  place(left + width, top + height, x, y),
                                  place(left, top + height, x, y)};
@@ -101,7 +108,9 @@ void rectangleAt(SDL_Texture* texture, const SDL_FPoint uv[4], double left, doub
 
 }  // namespace
 
-const TCanvas& currentCanvas() { return state(); }
+const TCanvas& currentCanvas() {
+  return state();
+}
 
 void resetCanvas() {
   state() = TCanvas{};
@@ -115,7 +124,9 @@ void selectColour(int red, int green, int blue) {
   c.blue = std::clamp(blue, 0, 255);
 }
 
-void selectAlpha(double alpha) { state().alpha = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0); }
+void selectAlpha(double alpha) {
+  state().alpha = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
+}
 
 void selectBlendMode(int mode) {
   if (mode >= kMasked && mode <= kShade) state().blendMode = mode;
@@ -189,6 +200,8 @@ int textWidth(std::string_view text) {
          }));
 }
 
-int textHeight() { return kGlyphHeight; }
+int textHeight() {
+  return kGlyphHeight;
+}
 
 }  // namespace platform

@@ -61,7 +61,9 @@ void TCanvasDriver::discard() {
 }
 
 namespace detail {
-void flushDrawing() { canvasDriver().flush(); }
+void flushDrawing() {
+  canvasDriver().flush();
+}
 }  // namespace detail
 
 }  // namespace platform

@@ -26,13 +26,17 @@ long long realMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
 }
 
-int realNow() { return static_cast<int>(realMicros() / 1000); }
+int realNow() {
+  return static_cast<int>(realMicros() / 1000);
+}
 
 }  // namespace
 
 namespace detail {
 
-bool manualClock() { return clockState().manual; }
+bool manualClock() {
+  return clockState().manual;
+}
 void setManualClock(bool on, int now) {
   clockState().manual = on;
   clockState().manualNow = now;
@@ -56,7 +60,9 @@ void sleepUntilMicros(long long due) {
 
 }  // namespace detail
 
-int millisecondClock() { return clockState().manual ? clockState().manualNow : realNow(); }
+int millisecondClock() {
+  return clockState().manual ? clockState().manualNow : realNow();
+}
 
 void sleep(int milliseconds) {
   if (milliseconds <= 0) return;
@@ -71,7 +77,9 @@ TTimer::TTimer(int rate) : start_(millisecondClock()), period_(rate > 0 ? 1000 /
   if (period_ < 1) period_ = 1;
 }
 
-int TTimer::Ticks() const { return (millisecondClock() - start_) / period_; }
+int TTimer::Ticks() const {
+  return (millisecondClock() - start_) / period_;
+}
 
 void TTimer::Wait() {
   for (;;) {

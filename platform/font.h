@@ -11,7 +11,9 @@ constexpr int kFirstGlyph = 32;
 constexpr int kLastGlyph = 127;
 
 // Whether the character takes a place on the line (drawn or blank).
-constexpr bool glyphAdvances(unsigned char code) { return code >= kFirstGlyph && code <= kLastGlyph; }
+constexpr bool glyphAdvances(unsigned char code) {
+  return code >= kFirstGlyph && code <= kLastGlyph;
+}
 
 // Row bits of a glyph, top row first, leftmost pixel in the top bit; all zero for 127.
 const std::array<std::uint8_t, kGlyphHeight>& glyphRows(unsigned char code);

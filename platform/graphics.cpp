@@ -92,7 +92,9 @@ void closeDisplay() {
 
 }  // namespace detail
 
-void setApplicationTitle(const char* title) { titleText() = title ? title : ""; }
+void setApplicationTitle(const char* title) {
+  titleText() = title ? title : "";
+}
 
 void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /*flags*/) {
   detail::Display& d = detail::display();
@@ -118,8 +120,10 @@ void flipFrame(int sync) {
   detail::Display& d = detail::display();
   if (!d.renderer) return;
   detail::flushDrawing();
-  if (sync < 0) paceFrame();
-  else d.paceStarted = false;
+  if (sync < 0)
+    paceFrame();
+  else
+    d.paceStarted = false;
   detail::Headless& h = detail::headless();
   if (h.active) {
     if (h.beforePresent) h.beforePresent();
@@ -142,9 +146,15 @@ void clearFrame() {
   SDL_RenderClear(d.renderer);
 }
 
-void hideMousePointer() { SDL_ShowCursor(SDL_DISABLE); }
+void hideMousePointer() {
+  SDL_ShowCursor(SDL_DISABLE);
+}
 
-int graphicsWidth() { return detail::display().width; }
-int graphicsHeight() { return detail::display().height; }
+int graphicsWidth() {
+  return detail::display().width;
+}
+int graphicsHeight() {
+  return detail::display().height;
+}
 
 }  // namespace platform

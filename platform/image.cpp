@@ -17,7 +17,9 @@ ImageSettings& settings() {
   return instance;
 }
 
-int effectiveFlags(int flags) { return flags == kImageDefault ? (kImageMasked | kImageFiltered) : flags; }
+int effectiveFlags(int flags) {
+  return flags == kImageDefault ? (kImageMasked | kImageFiltered) : flags;
+}
 
 // In a picture without alpha, pixels of the mask colour become transparent.
 void applyMask(DecodedPng& picture, int flags) {
@@ -55,14 +57,21 @@ void TPixmap::WritePixel(int x, int y, std::int32_t argb) {
 std::int32_t TPixmap::ReadPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   const std::uint8_t* pixel = origin_ + y * stride_ + x * 4;
-  const std::uint32_t bits = (std::uint32_t{pixel[3]} << 24) | (pixel[0] << 16) | (pixel[1] << 8) | pixel[2];
+  const std::uint32_t bits =
+      (std::uint32_t{pixel[3]} << 24) | (pixel[0] << 16) | (pixel[1] << 8) | pixel[2];
   return static_cast<std::int32_t>(bits);
 }
 
-TImage::~TImage() { dropTextures(); }
+TImage::~TImage() {
+  dropTextures();
+}
 
-int TImage::frameLeft(int frame) const { return ((firstCell_ + frame) % columns_) * frameWidth_; }
-int TImage::frameTop(int frame) const { return ((firstCell_ + frame) / columns_) * frameHeight_; }
+int TImage::frameLeft(int frame) const {
+  return ((firstCell_ + frame) % columns_) * frameWidth_;
+}
+int TImage::frameTop(int frame) const {
+  return ((firstCell_ + frame) / columns_) * frameHeight_;
+}
 
 void TImage::dropTextures() const {
   const detail::Display& d = detail::display();
@@ -145,10 +154,12 @@ std::unique_ptr<TImage> createImage(int width, int height, int frames, int flags
 
 TPixmap* lockImage(TImage* image, int frame) {
   if (!image || frame < 0 || frame >= image->frames() || image->lock_) return nullptr;
-  std::uint8_t* origin = image->rgba_.data() +
-                         (static_cast<std::size_t>(image->frameTop(frame)) * image->sheetWidth_ +
-                          image->frameLeft(frame)) * 4;
-  image->lock_.reset(new TPixmap(origin, image->frameWidth_, image->frameHeight_, image->sheetWidth_ * 4));
+  std::uint8_t* origin =
+      image->rgba_.data() + (static_cast<std::size_t>(image->frameTop(frame)) * image->sheetWidth_ +
+                             image->frameLeft(frame)) *
+                                4;
+  image->lock_.reset(
+      new TPixmap(origin, image->frameWidth_, image->frameHeight_, image->sheetWidth_ * 4));
   return image->lock_.get();
 }
 
@@ -165,10 +176,14 @@ void selectMaskColour(int red, int green, int blue) {
   settings().maskBlue = channel(blue);
 }
 
-void selectAutoMidHandle(bool on) { settings().autoMidHandle = on; }
+void selectAutoMidHandle(bool on) {
+  settings().autoMidHandle = on;
+}
 
 namespace detail {
-void resetImageSettings() { settings() = ImageSettings{}; }
+void resetImageSettings() {
+  settings() = ImageSettings{};
+}
 }  // namespace detail
 
 }  // namespace platform

@@ -85,7 +85,8 @@ std::unique_ptr<TImage> loadImage(const std::string& path, int flags = kImageDef
 std::unique_ptr<TImage> loadAnimatedImage(const std::string& path, int cellWidth, int cellHeight,
                                           int firstCell, int cellCount, int flags = kImageDefault);
 // A blank (transparent black) image of the given size and frame count.
-std::unique_ptr<TImage> createImage(int width, int height, int frames = 1, int flags = kImageDefault);
+std::unique_ptr<TImage> createImage(int width, int height, int frames = 1,
+                                    int flags = kImageDefault);
 
 void unlockImage(TImage* image);
 

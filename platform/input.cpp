@@ -38,12 +38,18 @@ InputState& input() {
 
 int buttonIndex(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 3;
-    case SDL_BUTTON_X1: return 4;
-    case SDL_BUTTON_X2: return 5;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 3;
+    case SDL_BUTTON_X1:
+      return 4;
+    case SDL_BUTTON_X2:
+      return 5;
+    default:
+      return 0;
   }
 }
 
@@ -143,24 +149,37 @@ bool closeRequested() {
 
 namespace detail {
 
-void resetInput() { input() = InputState{}; }
+void resetInput() {
+  input() = InputState{};
+}
 
 int virtualKeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
   if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
   switch (key) {
-    case SDLK_BACKSPACE: return kKeyBackspace;
-    case SDLK_TAB: return kKeyTab;
-    case SDLK_RETURN: return kKeyEnter;
-    case SDLK_ESCAPE: return kKeyEscape;
-    case SDLK_SPACE: return kKeySpace;
-    case SDLK_LEFT: return 37;
-    case SDLK_UP: return 38;
-    case SDLK_RIGHT: return 39;
-    case SDLK_DOWN: return 40;
-    case SDLK_DELETE: return 46;
-    default: return 0;
+    case SDLK_BACKSPACE:
+      return kKeyBackspace;
+    case SDLK_TAB:
+      return kKeyTab;
+    case SDLK_RETURN:
+      return kKeyEnter;
+    case SDLK_ESCAPE:
+      return kKeyEscape;
+    case SDLK_SPACE:
+      return kKeySpace;
+    case SDLK_LEFT:
+      return 37;
+    case SDLK_UP:
+      return 38;
+    case SDLK_RIGHT:
+      return 39;
+    case SDLK_DOWN:
+      return 40;
+    case SDLK_DELETE:
+      return 46;
+    default:
+      return 0;
   }
 }
 
@@ -169,17 +188,28 @@ SDL_Keycode sdlKeyOf(int virtualKey) {
   if (virtualKey >= '0' && virtualKey <= '9') return SDLK_0 + (virtualKey - '0');
   if (virtualKey >= 112 && virtualKey <= 123) return SDLK_F1 + (virtualKey - 112);
   switch (virtualKey) {
-    case kKeyBackspace: return SDLK_BACKSPACE;
-    case kKeyTab: return SDLK_TAB;
-    case kKeyEnter: return SDLK_RETURN;
-    case kKeyEscape: return SDLK_ESCAPE;
-    case kKeySpace: return SDLK_SPACE;
-    case 37: return SDLK_LEFT;
-    case 38: return SDLK_UP;
-    case 39: return SDLK_RIGHT;
-    case 40: return SDLK_DOWN;
-    case 46: return SDLK_DELETE;
-    default: return SDLK_UNKNOWN;
+    case kKeyBackspace:
+      return SDLK_BACKSPACE;
+    case kKeyTab:
+      return SDLK_TAB;
+    case kKeyEnter:
+      return SDLK_RETURN;
+    case kKeyEscape:
+      return SDLK_ESCAPE;
+    case kKeySpace:
+      return SDLK_SPACE;
+    case 37:
+      return SDLK_LEFT;
+    case 38:
+      return SDLK_UP;
+    case 39:
+      return SDLK_RIGHT;
+    case 40:
+      return SDLK_DOWN;
+    case 46:
+      return SDLK_DELETE;
+    default:
+      return SDLK_UNKNOWN;
   }
 }
 

@@ -5,7 +5,13 @@
 namespace platform {
 
 // Virtual-key codes of the keys the games use.
-enum KeyCode : int { kKeyBackspace = 8, kKeyTab = 9, kKeyEnter = 13, kKeyEscape = 27, kKeySpace = 32 };
+enum KeyCode : int {
+  kKeyBackspace = 8,
+  kKeyTab = 9,
+  kKeyEnter = 13,
+  kKeyEscape = 27,
+  kKeySpace = 32
+};
 enum MouseButton : int { kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 3 };
 
 int keyHits(int keyCode);

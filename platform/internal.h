@@ -14,7 +14,7 @@ struct Display {
   unsigned generation = 1;
   int width = 0, height = 0;
   int refreshRate = 60;
-  int vsync = -1;  // as last set on the renderer; -1 unknown
+  int vsync = -1;          // as last set on the renderer; -1 unknown
   long long paceBase = 0;  // microseconds
   int paceFrame = 0;
   bool paceStarted = false;

@@ -21,13 +21,27 @@ double sineOf(double degrees) {
 
 }  // namespace
 
-double degreeSine(double degrees) { return sineOf(degrees); }
-double degreeCosine(double degrees) { return sineOf(degrees + 90.0); }
-double degreeAtan2(double y, double x) { return std::atan2(y, x) / kRadiansPerDegree; }
+double degreeSine(double degrees) {
+  return sineOf(degrees);
+}
+double degreeCosine(double degrees) {
+  return sineOf(degrees + 90.0);
+}
+double degreeAtan2(double y, double x) {
+  return std::atan2(y, x) / kRadiansPerDegree;
+}
 
-int integerAbsoluteValue(int value) { return value < 0 ? -value : value; }
-int integerSign(int value) { return (value > 0) - (value < 0); }
-int integerMaximum(int a, int b) { return a > b ? a : b; }
-std::string integerToString(int value) { return std::to_string(value); }
+int integerAbsoluteValue(int value) {
+  return value < 0 ? -value : value;
+}
+int integerSign(int value) {
+  return (value > 0) - (value < 0);
+}
+int integerMaximum(int a, int b) {
+  return a > b ? a : b;
+}
+std::string integerToString(int value) {
+  return std::to_string(value);
+}
 
 }  // namespace platform

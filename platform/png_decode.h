@@ -9,7 +9,7 @@ namespace platform {
 
 struct DecodedPng {
   int width = 0, height = 0;
-  bool hasAlpha = false;  // an alpha channel or tRNS in the file
+  bool hasAlpha = false;           // an alpha channel or tRNS in the file
   std::vector<std::uint8_t> rgba;  // width * height * 4, rows top to bottom
 };
 

@@ -35,8 +35,12 @@ std::filesystem::path ownExecutable(const char* argv0) {
 
 }  // namespace
 
-const std::string& programDirectory() { return place().directory; }
-const std::string& programName() { return place().name; }
+const std::string& programDirectory() {
+  return place().directory;
+}
+const std::string& programName() {
+  return place().name;
+}
 
 int runProgram(int argc, char** argv, void (*entry)()) {
   std::filesystem::path self = ownExecutable(argc > 0 ? argv[0] : nullptr);
@@ -46,7 +50,8 @@ int runProgram(int argc, char** argv, void (*entry)()) {
     std::error_code error;
     std::filesystem::current_path(self.parent_path(), error);
     if (error)
-      std::fprintf(stderr, "cannot enter %s: %s\n", place().directory.c_str(), error.message().c_str());
+      std::fprintf(stderr, "cannot enter %s: %s\n", place().directory.c_str(),
+                   error.message().c_str());
   } else if (argc > 0 && argv[0]) {
     place().name = std::filesystem::path(argv[0]).filename().string();
   }

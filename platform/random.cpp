@@ -40,15 +40,19 @@ Pcg32& generator() {
 
 }  // namespace
 
-void seedRandom(std::int64_t seed) { generator().seed(static_cast<std::uint64_t>(seed)); }
+void seedRandom(std::int64_t seed) {
+  generator().seed(static_cast<std::uint64_t>(seed));
+}
 
 double randomReal(double a, double b) {
   const double low = std::min(a, b), high = std::max(a, b);
   // 53 random bits give a uniform real in [0, 1).
-  std::uint64_t bits = (static_cast<std::uint64_t>(generator().next()) << 21) ^ (generator().next() >> 11);
+  std::uint64_t bits =
+      (static_cast<std::uint64_t>(generator().next()) << 21) ^ (generator().next() >> 11);
   double unit = static_cast<double>(bits & ((1ull << 53) - 1)) * 0x1.0p-53;
   double value = low + (high - low) * unit;
-  if (value >= high && high > low) value = std::nextafter(high, low);  // rounding never reaches high
+  if (value >= high && high > low)
+    value = std::nextafter(high, low);  // rounding never reaches high
   return value;
 }
 
@@ -66,7 +70,9 @@ int randomInteger(int a, int b) {
 }
 
 namespace detail {
-void resetRandom() { generator().seed(0); }
+void resetRandom() {
+  generator().seed(0);
+}
 }  // namespace detail
 
 }  // namespace platform

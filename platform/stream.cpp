@@ -46,20 +46,22 @@ std::int32_t TStream::ReadInt() {
   std::size_t got = std::fread(bytes, 1, sizeof bytes, file_);
   if (got < sizeof bytes && std::ferror(file_)) failed("cannot read", path_, errno);
   // A short read is no error: the bytes present fill the low end.
-  std::uint32_t value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
+  std::uint32_t value =
+      bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
   return static_cast<std::int32_t>(value);
 }
 
 void TStream::WriteInt(std::int32_t value) {
   if (!file_) return;
   const auto bits = static_cast<std::uint32_t>(value);
-  const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                                  static_cast<unsigned char>(bits >> 16),
-                                  static_cast<unsigned char>(bits >> 24)};
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+      static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
   // After a read the position must be set again before writing.
   std::fseek(file_, 0, SEEK_CUR);
   errno = 0;
-  if (std::fwrite(bytes, 1, sizeof bytes, file_) != sizeof bytes) failed("cannot write", path_, errno);
+  if (std::fwrite(bytes, 1, sizeof bytes, file_) != sizeof bytes)
+    failed("cannot write", path_, errno);
 }
 
 void TStream::Close() {

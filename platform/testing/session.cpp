@@ -45,7 +45,9 @@ void pushButton(Uint32 type, int button) {
   SDL_Event event{};
   event.type = type;
   event.button.windowID = windowId();
-  event.button.button = static_cast<Uint8>(button == 2 ? SDL_BUTTON_RIGHT : button == 3 ? SDL_BUTTON_MIDDLE : button);
+  event.button.button = static_cast<Uint8>(button == 2   ? SDL_BUTTON_RIGHT
+                                           : button == 3 ? SDL_BUTTON_MIDDLE
+                                                         : button);
   event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
   event.button.clicks = 1;
   push(event);
@@ -135,11 +137,19 @@ int HeadlessSession::run(const std::function<void()>& entry) {
   }
 }
 
-void HeadlessSession::stop() { throw RunStopped{}; }
-int HeadlessSession::framesShown() const { return detail::headless().framesShown; }
+void HeadlessSession::stop() {
+  throw RunStopped{};
+}
+int HeadlessSession::framesShown() const {
+  return detail::headless().framesShown;
+}
 
-void HeadlessSession::advanceClock(int milliseconds) { detail::advanceManualClock(milliseconds); }
-int HeadlessSession::clockNow() const { return millisecondClock(); }
+void HeadlessSession::advanceClock(int milliseconds) {
+  detail::advanceManualClock(milliseconds);
+}
+int HeadlessSession::clockNow() const {
+  return millisecondClock();
+}
 
 void HeadlessSession::moveMouse(int x, int y) {
   SDL_Event event{};
@@ -150,26 +160,48 @@ void HeadlessSession::moveMouse(int x, int y) {
   push(event);
 }
 
-void HeadlessSession::pressMouse(int button) { pushButton(SDL_MOUSEBUTTONDOWN, button); }
-void HeadlessSession::releaseMouse(int button) { pushButton(SDL_MOUSEBUTTONUP, button); }
+void HeadlessSession::pressMouse(int button) {
+  pushButton(SDL_MOUSEBUTTONDOWN, button);
+}
+void HeadlessSession::releaseMouse(int button) {
+  pushButton(SDL_MOUSEBUTTONUP, button);
+}
 void HeadlessSession::clickMouse(int x, int y, int button) {
   moveMouse(x, y);
   pressMouse(button);
   releaseMouse(button);
 }
-void HeadlessSession::pressKey(int keyCode, bool repeat) { pushKey(SDL_KEYDOWN, keyCode, repeat); }
-void HeadlessSession::releaseKey(int keyCode) { pushKey(SDL_KEYUP, keyCode, false); }
+void HeadlessSession::pressKey(int keyCode, bool repeat) {
+  pushKey(SDL_KEYDOWN, keyCode, repeat);
+}
+void HeadlessSession::releaseKey(int keyCode) {
+  pushKey(SDL_KEYUP, keyCode, false);
+}
 void HeadlessSession::tapKey(int keyCode) {
   pressKey(keyCode);
   releaseKey(keyCode);
 }
-void HeadlessSession::requestClose() { pushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
-void HeadlessSession::loseFocus() { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }
-void HeadlessSession::gainFocus() { pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); }
+void HeadlessSession::requestClose() {
+  pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+}
+void HeadlessSession::loseFocus() {
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+}
+void HeadlessSession::gainFocus() {
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+}
 
-const Frame& HeadlessSession::grabFrame() const { return lastFrame(); }
-Frame HeadlessSession::readCurrentFrame() const { return readBack(); }
-void HeadlessSession::setBatching(bool on) { canvasDriver().setBatching(on); }
-std::uint64_t HeadlessSession::renderCalls() const { return canvasDriver().renderCalls(); }
+const Frame& HeadlessSession::grabFrame() const {
+  return lastFrame();
+}
+Frame HeadlessSession::readCurrentFrame() const {
+  return readBack();
+}
+void HeadlessSession::setBatching(bool on) {
+  canvasDriver().setBatching(on);
+}
+std::uint64_t HeadlessSession::renderCalls() const {
+  return canvasDriver().renderCalls();
+}
 
 }  // namespace platform::testing

@@ -16,7 +16,8 @@ std::vector<std::uint8_t> readGzip(const char* path) {
   if (!file) return bytes;
   std::uint8_t buffer[4096];
   int n;
-  while ((n = gzread(file, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  while ((n = gzread(file, buffer, sizeof buffer)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
   gzclose(file);
   return bytes;
 }

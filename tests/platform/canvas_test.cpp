@@ -69,8 +69,12 @@ std::unique_ptr<TImage> quadrantImage() {
   auto image = createImage(4, 2, 1, 0);
   TPixmap* pixels = lockImage(image.get(), 0);
   for (int x = 0; x < 4; ++x) {
-    pixels->WritePixel(x, 0, x < 2 ? static_cast<std::int32_t>(0xFFFF0000u) : static_cast<std::int32_t>(0xFF0000FFu));
-    pixels->WritePixel(x, 1, x < 2 ? static_cast<std::int32_t>(0xFF800000u) : static_cast<std::int32_t>(0xFF000080u));
+    pixels->WritePixel(
+        x, 0,
+        x < 2 ? static_cast<std::int32_t>(0xFFFF0000u) : static_cast<std::int32_t>(0xFF0000FFu));
+    pixels->WritePixel(
+        x, 1,
+        x < 2 ? static_cast<std::int32_t>(0xFF800000u) : static_cast<std::int32_t>(0xFF000080u));
   }
   unlockImage(image.get());
   return image;
@@ -98,7 +102,8 @@ TEST_F(Canvas, ImagePlacedByItsHandleTurnedAndScaledAboutIt) {
 
 TEST_F(Canvas, PicturesAndTextAreTintedByTheColour) {
   auto image = createImage(1, 1, 1, 0);
-  lockImage(image.get(), 0)->WritePixel(0, 0, static_cast<std::int32_t>(0xFFC86432u));  // 200, 100, 50
+  lockImage(image.get(), 0)
+      ->WritePixel(0, 0, static_cast<std::int32_t>(0xFFC86432u));  // 200, 100, 50
   unlockImage(image.get());
   selectBlendMode(kAlpha);
   selectColour(128, 255, 0);
@@ -195,17 +200,25 @@ TEST_F(Canvas, TextGlyphsAtTheirPixels) {
 
 TEST_F(Canvas, TextSkipsCodesOutsideTheFontAndAdvancesOverBlank) {
   EXPECT_EQ(textWidth("Velmir"), 48);
-  EXPECT_EQ(textWidth("A\x01" "B\x7f\xc3\xa4"), 24);  // 1 and the UTF-8 bytes take no place
+  EXPECT_EQ(textWidth("A\x01"
+                      "B\x7f\xc3\xa4"),
+            24);  // 1 and the UTF-8 bytes take no place
   EXPECT_EQ(textHeight(), 16);
 
   selectBlendMode(kAlpha);
   drawText("AB", 0, 0);
   auto plain = frame();
   clearFrame();
-  drawText("A\x02\x03" "B", 0, 0);  // the skipped codes do not move the pen
+  drawText(
+      "A\x02\x03"
+      "B",
+      0, 0);  // the skipped codes do not move the pen
   auto skipped = frame();
   clearFrame();
-  drawText("A\x7f" "B", 0, 0);  // 127 is blank but takes its place
+  drawText(
+      "A\x7f"
+      "B",
+      0, 0);  // 127 is blank but takes its place
   auto blank = frame();
   EXPECT_EQ(plain.rgba, skipped.rgba);
   for (int y = 0; y < 16; ++y)

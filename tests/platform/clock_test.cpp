@@ -1,8 +1,9 @@
 // Timers and frame pacing on the session's manual clock.
+#include "platform/clock.h"
+
 #include <vector>
 
 #include "headless_fixture.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ TEST_F(Timing, SoftwarePacingShowsSixtyFramesASecond) {
   const int start = millisecondClock();
   auto steps = flipSteps(-1, 60);
   EXPECT_EQ(millisecondClock() - start, 1000);
-  EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 6), (std::vector<int>{16, 17, 17, 16, 17, 17}));
+  EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 6),
+            (std::vector<int>{16, 17, 17, 16, 17, 17}));
 }
 
 TEST_F(Timing, ALateFrameDoesNotCatchUp) {

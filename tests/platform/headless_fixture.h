@@ -29,7 +29,8 @@ class HeadlessTest : public ::testing::Test {
   platform::testing::Frame frame() { return session_->readCurrentFrame(); }
 
   // Expects the pixel at (x, y) of the frame being drawn to be the colour, within a few levels.
-  static void expectPixel(const platform::testing::Frame& f, int x, int y, Rgb want, int tolerance = 3) {
+  static void expectPixel(const platform::testing::Frame& f, int x, int y, Rgb want,
+                          int tolerance = 3) {
     auto p = f.at(x, y);
     EXPECT_NEAR(p.r, want.r, tolerance) << "red at " << x << "," << y;
     EXPECT_NEAR(p.g, want.g, tolerance) << "green at " << x << "," << y;
@@ -42,7 +43,10 @@ class HeadlessTest : public ::testing::Test {
 // Writes a small PNG for loader tests; channels 3 (RGB) or 4 (RGBA).
 inline std::string writeTestPng(const std::string& name, int width, int height, int channels,
                                 const std::vector<unsigned char>& pixels) {
-  std::string path = std::string(TEST_OUTPUT_DIR) + "/" + name;
+  // Named after the test as well: tests run in parallel processes.
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string path = std::string(TEST_OUTPUT_DIR) + "/" + test->test_suite_name() + "." +
+                     test->name() + "." + name;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = width;

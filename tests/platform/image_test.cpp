@@ -1,8 +1,9 @@
 // Loading pictures: the mask colour, animated-image cells, handles and failed loads.
+#include "platform/image.h"
+
 #include <filesystem>
 
 #include "headless_fixture.h"
-#include "platform/image.h"
 
 namespace {
 
@@ -11,7 +12,9 @@ using platform_test::HeadlessTest;
 using platform_test::writeTestPng;
 
 // Alpha of the sheet pixel (x, y).
-int alphaAt(const TImage& image, int x, int y) { return image.sheet()[(y * image.sheetWidth() + x) * 4 + 3]; }
+int alphaAt(const TImage& image, int x, int y) {
+  return image.sheet()[(y * image.sheetWidth() + x) * 4 + 3];
+}
 
 class Images : public HeadlessTest {};
 
@@ -80,7 +83,8 @@ TEST_F(Images, AnimatedCellsRunRowByRowFromTheTopLeft) {
   // Drawn 10 times enlarged, frame k shows cell k + 1.
   selectBlendMode(kSolid);
   selectRotationAndScale(0, 10, 10);
-  for (int frame = 0; frame < 5; ++frame) drawImage(image.get(), frame * 18, 0, frame);  // 20 wide: overlaps
+  for (int frame = 0; frame < 5; ++frame)
+    drawImage(image.get(), frame * 18, 0, frame);  // 20 wide: overlaps
   auto f = frame();
   for (int frame = 0; frame < 5; ++frame) {
     const int level = 10 * (frame + 2);
@@ -91,7 +95,7 @@ TEST_F(Images, AnimatedCellsRunRowByRowFromTheTopLeft) {
 
 TEST_F(Images, FailedLoadsGiveNoImage) {
   const std::string cells = cellPicture();
-  const std::string directory = std::string(TEST_OUTPUT_DIR) + "/a_directory.png";
+  const std::string directory = std::string(TEST_OUTPUT_DIR) + "/images_a_directory.png";
   std::filesystem::create_directories(directory);
   EXPECT_FALSE(loadImage(std::string(TEST_OUTPUT_DIR) + "/missing.png"));
   EXPECT_FALSE(loadImage(directory));

@@ -1,7 +1,8 @@
 // Polled input fed with real SDL events through the headless session.
+#include "platform/input.h"
+
 #include "headless_fixture.h"
 #include "platform/clock.h"
-#include "platform/input.h"
 
 namespace {
 

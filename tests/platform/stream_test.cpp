@@ -1,12 +1,12 @@
 // File streams: the 4-byte integers, short files, opening rules and the stream error.
+#include "platform/stream.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-
-#include "platform/stream.h"
 
 namespace {
 
@@ -16,13 +16,16 @@ namespace fs = std::filesystem;
 class Streams : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(TEST_OUTPUT_DIR) / "streams";
+    // A folder of its own: tests run in parallel processes.
+    dir_ = fs::path(TEST_OUTPUT_DIR) / "streams" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
   std::string path(const char* name) const { return (dir_ / name).string(); }
   void writeBytes(const char* name, std::vector<unsigned char> bytes) const {
-    std::ofstream(path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   std::vector<unsigned char> readBytes(const char* name) const {
     std::ifstream in(path(name), std::ios::binary);
@@ -37,7 +40,8 @@ TEST_F(Streams, IntegersRoundTripLeastSignificantByteFirst) {
   out->WriteInt(350);
   out->WriteInt(-2);
   out->Close();
-  EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{0x5E, 0x01, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(readBytes("pnt"),
+            (std::vector<unsigned char>{0x5E, 0x01, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
   auto in = openFile(path("pnt"), true, true);
   ASSERT_TRUE(in);
   EXPECT_EQ(in->ReadInt(), 350);
