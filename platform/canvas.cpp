@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/atlas.h"
 #include "platform/canvas_driver.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -55,47 +56,29 @@ SDL_Color vertexColour() {
                    static_cast<Uint8>(c.blue), static_cast<Uint8>(std::lround(alpha * 255.0))};
 }
 
-// Textures owned by the canvas itself, remade for every new renderer.
-struct CanvasTextures {
-  unsigned generation = 0;
-  SDL_Texture* white = nullptr;
-  SDL_Texture* font = nullptr;
-};
-
 constexpr int kFontColumns = 16, kFontRows = 6;
 
-SDL_Texture* makeTexture(SDL_Renderer* renderer, int width, int height,
-                         const std::uint32_t* pixels) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  return texture;
-}
-
-CanvasTextures& textures() {
-  static CanvasTextures t;
+// The font's glyphs as one picture in a page without smoothing, remade for every new renderer.
+const TextureRegion& fontRegion() {
+  static TextureRegion region;
+  static unsigned generation = 0;
   const detail::Display& d = detail::display();
-  if (t.generation != d.generation && d.renderer) {
-    t.generation = d.generation;
-    const std::uint32_t white = 0xFFFFFFFFu;
-    t.white = makeTexture(d.renderer, 1, 1, &white);
-    std::vector<std::uint32_t> atlas(kFontColumns * kGlyphWidth * kFontRows * kGlyphHeight, 0);
+  if (generation != d.generation && d.renderer) {
+    generation = d.generation;
     const int stride = kFontColumns * kGlyphWidth;
+    std::vector<std::uint8_t> atlas(stride * kFontRows * kGlyphHeight * 4, 0);
     for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
       const int cell = code - kFirstGlyph;
-      const int left = (cell % kFontColumns) * kGlyphWidth,
-                top = (cell / kFontColumns) * kGlyphHeight;
+      const int left = (cell % kFontColumns) * kGlyphWidth, top = (cell / kFontColumns) * kGlyphHeight;
       const auto& rows = glyphRows(static_cast<unsigned char>(code));
       for (int row = 0; row < kGlyphHeight; ++row)
         for (int column = 0; column < kGlyphWidth; ++column)
           if (rows[row] & (0x80 >> column))
-            atlas[(top + row) * stride + left + column] = 0xFFFFFFFFu;
+            std::fill_n(atlas.data() + ((top + row) * stride + left + column) * 4, 4, 255);
     }
-    t.font = makeTexture(d.renderer, stride, kFontRows * kGlyphHeight, atlas.data());
+    region = textureAtlas().place(atlas.data(), stride, kFontRows * kGlyphHeight, stride * 4, false);
   }
-  return t;
+  return region;
 }
 
 void rectangleAt(SDL_Texture* texture, const SDL_FPoint uv[4], double left, double top,
@@ -146,52 +129,60 @@ void selectScale(double scaleX, double scaleY) {
 
 void drawImage(const TImage* image, double x, double y, int frame) {
   if (!image || frame < 0 || frame >= image->frames()) return;
-  auto* texture = static_cast<SDL_Texture*>(image->texture(state().blendMode == kMasked));
+  const TImage::Placement& placed = image->placement(state().blendMode == kMasked);
+  auto* texture = static_cast<SDL_Texture*>(placed.texture);
   if (!texture) return;
-  const float sheetWidth = static_cast<float>(image->sheetWidth());
-  const float sheetHeight = static_cast<float>(image->sheetHeight());
-  const float u0 = image->frameLeft(frame) / sheetWidth, v0 = image->frameTop(frame) / sheetHeight;
-  const float u1 = u0 + image->width() / sheetWidth, v1 = v0 + image->height() / sheetHeight;
+  const float textureWidth = static_cast<float>(placed.textureWidth);
+  const float textureHeight = static_cast<float>(placed.textureHeight);
+  const float u0 = (placed.x + image->frameLeft(frame)) / textureWidth;
+  const float v0 = (placed.y + image->frameTop(frame)) / textureHeight;
+  const float u1 = u0 + image->width() / textureWidth, v1 = v0 + image->height() / textureHeight;
   const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   rectangleAt(texture, uv, -image->handleX(), -image->handleY(), image->width(), image->height(), x,
               y);
 }
 
 void drawText(std::string_view text, double x, double y) {
-  SDL_Texture* font = textures().font;
-  if (!font) return;
-  const float atlasWidth = kFontColumns * kGlyphWidth, atlasHeight = kFontRows * kGlyphHeight;
+  const TextureRegion& font = fontRegion();
+  if (!font.texture) return;
+  const float pageWidth = static_cast<float>(font.textureWidth), pageHeight = static_cast<float>(font.textureHeight);
   double pen = 0;
   for (char ch : text) {
     const auto code = static_cast<unsigned char>(ch);
     if (!glyphAdvances(code)) continue;  // other characters are skipped without moving the pen
     if (code != ' ' && code != kLastGlyph) {
       const int cell = code - kFirstGlyph;
-      const float u0 = (cell % kFontColumns) * kGlyphWidth / atlasWidth;
-      const float v0 = (cell / kFontColumns) * kGlyphHeight / atlasHeight;
-      const float u1 = u0 + kGlyphWidth / atlasWidth, v1 = v0 + kGlyphHeight / atlasHeight;
+      const float u0 = (font.x + (cell % kFontColumns) * kGlyphWidth) / pageWidth;
+      const float v0 = (font.y + (cell / kFontColumns) * kGlyphHeight) / pageHeight;
+      const float u1 = u0 + kGlyphWidth / pageWidth, v1 = v0 + kGlyphHeight / pageHeight;
       const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
-      rectangleAt(font, uv, pen, 0, kGlyphWidth, kGlyphHeight, x, y);
+      rectangleAt(font.texture, uv, pen, 0, kGlyphWidth, kGlyphHeight, x, y);
     }
     pen += kGlyphWidth;
   }
 }
 
+// The middle of a white block, in the page of the batch that is waiting where possible.
+std::pair<SDL_Texture*, SDL_FPoint> whitePoint() {
+  const TextureRegion white = textureAtlas().white(canvasDriver().pendingTexture());
+  return {white.texture, SDL_FPoint{(white.x + 2.0f) / white.textureWidth, (white.y + 2.0f) / white.textureHeight}};
+}
+
 void drawRectangle(double x, double y, double width, double height) {
-  SDL_Texture* white = textures().white;
+  const auto [white, centre] = whitePoint();
   if (!white) return;
-  const SDL_FPoint uv[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+  const SDL_FPoint uv[4] = {centre, centre, centre, centre};
   rectangleAt(white, uv, 0, 0, width, height, x, y);
 }
 
 void drawPolygon(std::span<const float> points) {
-  SDL_Texture* white = textures().white;
   const int count = static_cast<int>(points.size() / 2);
-  if (!white || count < 3) return;
+  if (count < 3) return;
+  const auto [white, centre] = whitePoint();
+  if (!white) return;
   std::vector<SDL_FPoint> placed(count);
   for (int i = 0; i < count; ++i) placed[i] = place(points[2 * i], points[2 * i + 1], 0, 0);
-  canvasDriver().fan(white, sdlBlend(state().blendMode), placed.data(), count, {0.5f, 0.5f},
-                     vertexColour());
+  canvasDriver().fan(white, sdlBlend(state().blendMode), placed.data(), count, centre, vertexColour());
 }
 
 int textWidth(std::string_view text) {

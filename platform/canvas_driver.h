@@ -21,6 +21,9 @@ class TCanvasDriver {
   // Forgets what is waiting (its renderer is gone).
   void discard();
 
+  // The texture of the drawings waiting, if any.
+  SDL_Texture* pendingTexture() const { return vertices_.empty() ? nullptr : texture_; }
+
   void setBatching(bool on) { batching_ = on; }
   std::uint64_t renderCalls() const { return renderCalls_; }
 

@@ -1,5 +1,6 @@
 #include "platform/image.h"
 
+#include "platform/atlas.h"
 #include "platform/internal.h"
 #include "platform/png_decode.h"
 
@@ -75,31 +76,44 @@ int TImage::frameTop(int frame) const {
 
 void TImage::dropTextures() const {
   const detail::Display& d = detail::display();
-  if (rendererGeneration_ == d.generation && d.renderer) {
-    detail::flushDrawing();  // nothing waiting may still point at these textures
-    if (texture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture_));
-    if (maskedTexture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(maskedTexture_));
+  for (Placement& placement : placements_) {
+    if (placement.ownTexture && rendererGeneration_ == d.generation && d.renderer) {
+      detail::flushDrawing();  // nothing waiting may still point at this texture
+      SDL_DestroyTexture(static_cast<SDL_Texture*>(placement.texture));
+    }
+    placement = Placement{};
   }
-  texture_ = maskedTexture_ = nullptr;
 }
 
-void* TImage::texture(bool masked) const {
+// Masked drawing keeps only the pixels at least half opaque.
+std::vector<std::uint8_t> TImage::maskedPixels() const {
+  std::vector<std::uint8_t> cut = rgba_;
+  for (std::size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] >= 128 ? 255 : 0;
+  return cut;
+}
+
+const TImage::Placement& TImage::placement(bool masked) const {
   if (rendererGeneration_ != detail::display().generation) {
-    texture_ = maskedTexture_ = nullptr;  // they went with their renderer
+    for (Placement& placement : placements_) placement = Placement{};  // gone with their renderer
     rendererGeneration_ = detail::display().generation;
   }
+  Placement& placement = placements_[masked ? 1 : 0];
+  if (placement.texture || !detail::display().renderer) return placement;
   const bool filtered = flags_ & kImageFiltered;
-  if (!masked) {
-    if (!texture_) texture_ = upload(rgba_, sheetWidth_, sheetHeight_, filtered);
-    return texture_;
+  std::vector<std::uint8_t> cut;
+  const std::uint8_t* pixels = rgba_.data();
+  if (masked) {
+    cut = maskedPixels();
+    pixels = cut.data();
   }
-  if (!maskedTexture_) {
-    // Masked drawing keeps only the pixels at least half opaque.
-    std::vector<std::uint8_t> cut = rgba_;
-    for (std::size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] >= 128 ? 255 : 0;
-    maskedTexture_ = upload(cut, sheetWidth_, sheetHeight_, filtered);
+  TextureRegion region = textureAtlas().place(pixels, sheetWidth_, sheetHeight_, sheetWidth_ * 4, filtered);
+  if (region.texture) {
+    placement = Placement{region.texture, region.x, region.y, region.textureWidth, region.textureHeight, false};
+  } else {
+    std::vector<std::uint8_t> copy(pixels, pixels + rgba_.size());
+    placement = Placement{upload(copy, sheetWidth_, sheetHeight_, filtered), 0, 0, sheetWidth_, sheetHeight_, true};
   }
-  return maskedTexture_;
+  return placement;
 }
 
 std::unique_ptr<TImage> makeImage(int cellWidth, int cellHeight, int firstCell, int cellCount,
@@ -166,7 +180,20 @@ TPixmap* lockImage(TImage* image, int frame) {
 void unlockImage(TImage* image) {
   if (!image || !image->lock_) return;
   image->lock_.reset();
-  image->dropTextures();  // the next drawing uploads the new pixels
+  // The new pixels go to where the old ones were.
+  for (int masked = 0; masked < 2; ++masked) {
+    TImage::Placement& placement = image->placements_[masked];
+    if (!placement.texture || image->rendererGeneration_ != detail::display().generation) continue;
+    std::vector<std::uint8_t> pixels = masked ? image->maskedPixels() : image->rgba_;
+    if (placement.ownTexture) {
+      detail::flushDrawing();
+      SDL_UpdateTexture(static_cast<SDL_Texture*>(placement.texture), nullptr, pixels.data(), image->sheetWidth_ * 4);
+    } else {
+      textureAtlas().update(TextureRegion{static_cast<SDL_Texture*>(placement.texture), placement.x, placement.y,
+                                          placement.textureWidth, placement.textureHeight},
+                            pixels.data(), image->sheetWidth_, image->sheetHeight_, image->sheetWidth_ * 4);
+    }
+  }
 }
 
 void selectMaskColour(int red, int green, int blue) {

@@ -58,8 +58,14 @@ class TImage {
   int sheetHeight() const { return sheetHeight_; }
   const std::vector<std::uint8_t>& sheet() const { return rgba_; }
 
-  // Renderer-side copies, made on first use and again after the pixels change.
-  void* texture(bool masked) const;
+  // Where the renderer holds the pixels: a texture (opaque here) and the sheet's place in it.
+  // Made on first use; the pixels go again after each unlock.
+  struct Placement {
+    void* texture = nullptr;
+    int x = 0, y = 0, textureWidth = 0, textureHeight = 0;
+    bool ownTexture = false;  // a picture too large for the shared pages
+  };
+  const Placement& placement(bool masked) const;
 
  private:
   friend std::unique_ptr<TImage> makeImage(int, int, int, int, int, int, std::vector<std::uint8_t>);
@@ -67,14 +73,14 @@ class TImage {
   friend void unlockImage(TImage*);
   TImage() = default;
   void dropTextures() const;
+  std::vector<std::uint8_t> maskedPixels() const;
 
   int frameWidth_ = 0, frameHeight_ = 0, frameCount_ = 0, columns_ = 1, firstCell_ = 0;
   int sheetWidth_ = 0, sheetHeight_ = 0, flags_ = 0;
   float handleX_ = 0, handleY_ = 0;
   std::vector<std::uint8_t> rgba_;
   std::unique_ptr<TPixmap> lock_;
-  mutable void* texture_ = nullptr;
-  mutable void* maskedTexture_ = nullptr;
+  mutable Placement placements_[2];  // plain, masked
   mutable unsigned rendererGeneration_ = 0;
 };
 

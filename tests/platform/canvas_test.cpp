@@ -250,3 +250,70 @@ TEST_F(Canvas, TextRunsAlongATurnedMatrix) {
 }
 
 }  // namespace
+
+namespace {
+
+std::unique_ptr<platform::TImage> solidImage(int width, int height, std::uint32_t argb, int flags) {
+  auto image = platform::createImage(width, height, 1, flags);
+  platform::TPixmap* pixels = platform::lockImage(image.get(), 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels->WritePixel(x, y, static_cast<std::int32_t>(argb));
+  platform::unlockImage(image.get());
+  return image;
+}
+
+class Batching : public HeadlessTest {};
+
+TEST_F(Batching, DifferentPicturesRectanglesAndPolygonsShareOneRendererCall) {
+  using namespace platform;
+  auto red = solidImage(3, 3, 0xFFFF0000u, kImageFiltered);
+  auto blue = solidImage(5, 2, 0xFF0000FFu, kImageFiltered);
+  selectBlendMode(kAlpha);
+  const std::array<float, 6> triangle{0, 0, 4, 0, 0, 4};
+  auto drawAll = [&] {
+    drawImage(red.get(), 10, 10);
+    drawImage(blue.get(), 20, 10);
+    drawRectangle(30, 30, 4, 4);
+    drawPolygon(triangle);
+    drawImage(red.get(), 40, 10);
+    clearFrame();  // sends what waits
+  };
+  drawAll();  // the first drawing places the pictures
+  const auto before = session_->renderCalls();
+  drawAll();
+  EXPECT_EQ(session_->renderCalls() - before, 1u);
+
+  session_->setBatching(false);
+  const auto unbatched = session_->renderCalls();
+  drawAll();
+  EXPECT_EQ(session_->renderCalls() - unbatched, 5u);
+
+  // A change of blend mode starts a new call.
+  session_->setBatching(true);
+  const auto modes = session_->renderCalls();
+  drawImage(red.get(), 10, 10);
+  selectBlendMode(kLight);
+  drawImage(blue.get(), 10, 10);
+  clearFrame();
+  EXPECT_EQ(session_->renderCalls() - modes, 2u);
+}
+
+TEST_F(Batching, SmoothScalingDoesNotBleedNeighbouringPictures) {
+  using namespace platform;
+  // Placed side by side in a shared page: the red one's smooth edges must stay red.
+  auto red = solidImage(2, 2, 0xFFFF0000u, kImageFiltered);
+  auto blue = solidImage(2, 2, 0xFF0000FFu, kImageFiltered);
+  auto green = solidImage(2, 2, 0xFF00FF00u, kImageFiltered);
+  selectBlendMode(kSolid);
+  selectRotationAndScale(0, 20, 20);
+  drawImage(blue.get(), 200, 200);  // off screen: only placed
+  drawImage(red.get(), 10, 10);     // covers 10 to 50
+  drawImage(green.get(), 200, 200);
+  auto f = frame();
+  for (int at : {10, 11, 30, 48, 49}) {
+    expectPixel(f, at, 30, {255, 0, 0}, 2);
+    expectPixel(f, 30, at, {255, 0, 0}, 2);
+  }
+}
+
+}  // namespace

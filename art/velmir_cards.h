@@ -1,0 +1,29 @@
+// The eleven card faces of the two-seat game: m/1.png to m/11.png, picture i showing value i - 1.
+#pragma once
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "art/family.h"
+
+namespace art {
+
+inline constexpr int kVelmirWidth = 150;
+inline constexpr int kVelmirHeight = 200;
+inline constexpr int kVelmirValues = 11;  // face values 0 to 10
+inline constexpr int kVelmirPipSlots = 10;
+
+struct Point {
+  double x, y;
+};
+
+// Centre of pip slot 0-9 on a card; value v fills slots 0 to v - 1 and leaves the rest hollow.
+Point velmirPipCentre(int slot);
+
+// Draws the face of value 0-10 onto a transparent kVelmirWidth x kVelmirHeight surface.
+void drawVelmirCard(cairo_t* cr, int value);
+
+std::vector<Picture> velmirPictures();
+
+}  // namespace art

@@ -1,0 +1,37 @@
+// The card-matching game's pictures: c.png, a 9 x 9 sheet of the 81 faces, and d.png, the back.
+#pragma once
+
+#include <cairo.h>
+
+#include <vector>
+
+#include "art/family.h"
+
+namespace art {
+
+inline constexpr int kZinkoCell = 111;
+inline constexpr int kZinkoColumns = 9;
+inline constexpr int kZinkoCards = 81;
+
+// How card n looks: each property takes the values 0-2.
+struct ZinkoLook {
+  int count;   // symbols on the card, minus one
+  int shape;   // 0 capsule, 1 diamond, 2 wave
+  int colour;  // 0 vermillion, 1 bluish green, 2 blue
+  int fill;    // 0 outline only, 1 striped, 2 solid
+};
+
+// Card n's four attributes, each 0-2, as the game computes them.
+struct ZinkoAttributes {
+  int fm, fa, an, ad;
+};
+ZinkoAttributes zinkoAttributes(int n);
+ZinkoLook zinkoLook(int n);
+
+// Draw card n's face, or the back, in the cell whose top-left corner is the origin.
+void drawZinkoFace(cairo_t* cr, int n);
+void drawZinkoBack(cairo_t* cr);
+
+std::vector<Picture> zinkoPictures();
+
+}  // namespace art
