@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 TEST(Families, EveryFamilyIsFoundByName) {
-  for (const char* name : {"velmir", "zinko"}) {
+  for (const char* name : {"velmir", "zinko", "velmir-icons", "zinko-icons"}) {
     const Family* family = findFamily(name);
     ASSERT_NE(family, nullptr) << name;
     EXPECT_EQ(family->name, name);

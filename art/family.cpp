@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 
+#include "art/icons.h"
 #include "art/png_check.h"
+#include "art/svg.h"
 #include "art/velmir_cards.h"
 #include "art/zinko_cards.h"
 
@@ -52,6 +54,8 @@ const std::vector<Family>& families() {
   static const std::vector<Family> kFamilies = {
       {"velmir", velmirPictures},
       {"zinko", zinkoPictures},
+      {"velmir-icons", velmirIcons},
+      {"zinko-icons", zinkoIcons},
   };
   return kFamilies;
 }
@@ -82,6 +86,10 @@ void writeFamily(const Family& family, const std::string& outDir) {
     const std::string file = outDir + "/" + picture.path;
     const std::string dir = directoryOf(file);
     if (!dir.empty()) makeDirectories(dir);
+    if (picture.format == Format::Svg) {
+      writeTextFile(file, renderSvg(picture.width, picture.height, picture.draw));
+      continue;
+    }
     Surface surface = renderPicture(picture);
     writePng(surface.get(), file);
   }
@@ -91,6 +99,10 @@ void writeFamily(const Family& family, const std::string& outDir) {
 void checkFamily(const Family& family, const std::string& dir) {
   for (const Picture& picture : family.pictures()) {
     const std::string file = dir + "/" + picture.path;
+    if (picture.format == Format::Svg) {
+      checkSvgFile(file, picture.width, picture.height);
+      continue;
+    }
     expectRgbaPng(file, static_cast<std::uint32_t>(picture.width),
                   static_cast<std::uint32_t>(picture.height));
     checkCells(picture, loadRgba(file), file);

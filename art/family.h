@@ -12,6 +12,11 @@
 
 namespace art {
 
+enum class Format {
+  Png,  // 8-bit RGBA
+  Svg,  // vectors, drawn by the same code; checked as a document, not as pixels
+};
+
 struct Picture {
   std::string path;  // relative to the output directory, '/' separated
   int width = 0;
@@ -21,6 +26,7 @@ struct Picture {
   int cellWidth = 0;
   int cellHeight = 0;
   std::function<void(cairo_t*)> draw;  // draws onto a transparent surface of width x height
+  Format format = Format::Png;
 };
 
 struct Family {
@@ -40,7 +46,8 @@ Surface renderPicture(const Picture& picture);
 void writeFamily(const Family& family, const std::string& outDir);
 
 // Checks files already written under dir: size, 8-bit RGBA, transparent cell rings and opaque
-// cell centres. Throws with a message naming the first file that fails.
+// cell centres of a PNG; the size and soundness of an SVG document (see checkSvgText). Throws
+// with a message naming the first file that fails.
 void checkFamily(const Family& family, const std::string& dir);
 
 }  // namespace art

@@ -1,6 +1,7 @@
 # Draws one picture family twice into fresh directories, checks the files with the tool's own
-# check, and fails unless both runs wrote the same files with the same bytes.
-# Arguments: -DART=<tool> -DFAMILY=<name> -DWORK_DIR=<scratch directory>
+# check, and fails unless both runs wrote the same files with the same bytes. With an xmllint,
+# every SVG file written must also be well-formed XML.
+# Arguments: -DART=<tool> -DFAMILY=<name> -DWORK_DIR=<scratch directory> [-DXMLLINT=<xmllint>]
 
 foreach(arg ART FAMILY WORK_DIR)
   if(NOT DEFINED ${arg})
@@ -35,6 +36,12 @@ foreach(file IN LISTS files_first)
     RESULT_VARIABLE differ)
   if(NOT differ EQUAL 0)
     message(FATAL_ERROR "${file} differs between two runs of art ${FAMILY}")
+  endif()
+  if(XMLLINT AND file MATCHES "\\.svg$")
+    execute_process(COMMAND ${XMLLINT} --noout ${WORK_DIR}/first/${file} RESULT_VARIABLE invalid)
+    if(NOT invalid EQUAL 0)
+      message(FATAL_ERROR "${file} is not well-formed XML")
+    endif()
   endif()
 endforeach()
 message(STATUS "art ${FAMILY}: ${count} files, identical on both runs")

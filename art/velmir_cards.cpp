@@ -17,15 +17,12 @@ constexpr double kH = kVelmirHeight;
 // Card outline: one transparent pixel all round, so filtering never smears the edge.
 constexpr double kMargin = 1;
 constexpr double kCornerRadius = 14;
-constexpr double kRim = 3;  // width of the border; the face starts 4 pixels in
 
 // Where the large numeral sits. The upper left of the top card doubles as the table's
 // background, magnified many times, so the numeral (outline included) stays below y 55 there.
 constexpr double kNumeralCentreY = 100;
 constexpr double kSingleDigitHeight = 80;
 constexpr double kDoubleDigitHeight = 70;
-constexpr double kNumeralOutline = 20;
-constexpr double kNumeralFill = 13;
 
 // Pip slots in two rows of five; value v fills the first v of them.
 constexpr int kPipsPerRow = 5;
@@ -64,9 +61,10 @@ void cardOutline(cairo_t* cr) {
   roundedRectangle(cr, kMargin, kMargin, kW - 2 * kMargin, kH - 2 * kMargin, kCornerRadius);
 }
 
-void faceOutline(cairo_t* cr) {
-  const double inset = kMargin + kRim;
-  roundedRectangle(cr, inset, inset, kW - 2 * inset, kH - 2 * inset, kCornerRadius - kRim);
+// The face starts kMargin + rim pixels in.
+void faceOutline(cairo_t* cr, double rim) {
+  const double inset = kMargin + rim;
+  roundedRectangle(cr, inset, inset, kW - 2 * inset, kH - 2 * inset, kCornerRadius - rim);
 }
 
 void drawRim(cairo_t* cr, int value) {
@@ -93,9 +91,9 @@ void drawSheen(cairo_t* cr) {
 
 // The face: a gentle top-to-bottom gradient of the card's colour, a soft pool of light behind
 // the numeral and the sheen.
-void drawFace(cairo_t* cr, int value) {
+void drawFace(cairo_t* cr, int value, double rim) {
   const Rgb c = faceColours()[value];
-  faceOutline(cr);
+  faceOutline(cr, rim);
   cairo_save(cr);
   cairo_clip_preserve(cr);
   Pattern base = isTopCard(value) ? verticalGradient(0, lighter(c, 0.18), kH, darker(c, 0.3))
@@ -118,10 +116,10 @@ void drawFace(cairo_t* cr, int value) {
 
 // A thin inner line parallel to the rim. On the top card it is gold and fades out towards the
 // top, leaving the upper part an open, even field.
-void drawInnerLine(cairo_t* cr, int value) {
+void drawInnerLine(cairo_t* cr, int value, double rim) {
   const Rgb c = faceColours()[value];
-  const double inset = kMargin + kRim + 5;
-  roundedRectangle(cr, inset, inset, kW - 2 * inset, kH - 2 * inset, kCornerRadius - kRim - 4);
+  const double inset = kMargin + rim + 5;
+  roundedRectangle(cr, inset, inset, kW - 2 * inset, kH - 2 * inset, kCornerRadius - rim - 4);
   cairo_set_line_width(cr, 1.6);
   if (isTopCard(value)) {
     Pattern fade{cairo_pattern_create_linear(0, 56, 0, 100)};
@@ -134,16 +132,15 @@ void drawInnerLine(cairo_t* cr, int value) {
   cairo_stroke(cr);
 }
 
-void drawNumeral(cairo_t* cr, int value) {
+void drawNumeral(cairo_t* cr, int value, double outline, double fill) {
   const Rgb c = faceColours()[value];
   const double height = value >= 10 ? kDoubleDigitHeight : kSingleDigitHeight;
-  const StrokeStyle style{kNumeralOutline, darker(c, 0.55), kNumeralFill,
-                          isTopCard(value) ? kGold : kWhite};
+  const StrokeStyle style{outline, darker(c, 0.55), fill, isTopCard(value) ? kGold : kWhite};
   // A soft shadow first, offset down and right, for a little depth.
   numberPath(cr, value, kW / 2 + 2, kNumeralCentreY + 3, height);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_width(cr, kNumeralOutline);
+  cairo_set_line_width(cr, outline);
   setSource(cr, darker(c, 0.8), 0.25);
   cairo_stroke(cr);
 
@@ -183,12 +180,12 @@ Point velmirPipCentre(int slot) {
   return {kW / 2 + (column - (kPipsPerRow - 1) / 2.0) * kPipPitch, kPipRowY[row]};
 }
 
-void drawVelmirCard(cairo_t* cr, int value) {
+void drawVelmirCard(cairo_t* cr, int value, const VelmirCardStyle& style) {
   drawRim(cr, value);
-  drawFace(cr, value);
-  drawInnerLine(cr, value);
-  drawNumeral(cr, value);
-  drawPips(cr, value);
+  drawFace(cr, value, style.rim);
+  if (style.innerLine) drawInnerLine(cr, value, style.rim);
+  if (style.numeral) drawNumeral(cr, value, style.numeralOutline, style.numeralFill);
+  if (style.pips) drawPips(cr, value);
 }
 
 std::vector<Picture> velmirPictures() {

@@ -21,8 +21,20 @@ struct Point {
 // Centre of pip slot 0-9 on a card; value v fills slots 0 to v - 1 and leaves the rest hollow.
 Point velmirPipCentre(int slot);
 
+// What a face shows and how heavily it is drawn, in card units. The games' pictures use the
+// defaults; the icons draw cards a few dozen pixels tall, where the pips and fine lines would
+// only blur, so there they leave those out and thicken the rim and the numeral.
+struct VelmirCardStyle {
+  double rim = 3;  // width of the border
+  double numeralOutline = 20;
+  double numeralFill = 13;
+  bool numeral = true;
+  bool pips = true;       // the two rows of pips
+  bool innerLine = true;  // the thin line inside the rim
+};
+
 // Draws the face of value 0-10 onto a transparent kVelmirWidth x kVelmirHeight surface.
-void drawVelmirCard(cairo_t* cr, int value);
+void drawVelmirCard(cairo_t* cr, int value, const VelmirCardStyle& style = {});
 
 std::vector<Picture> velmirPictures();
 

@@ -21,10 +21,6 @@ constexpr double kCornerRadius = 11;
 constexpr double kSymbolWidth = 74;
 constexpr double kSymbolHeight = 22;
 constexpr double kSymbolPitch = 30;
-constexpr double kOutlineWidth = 3.5;
-// Stripes across the symbol; wide enough to survive the smallest drawing scale, 0.72.
-constexpr double kStripePitch = 5;
-constexpr double kStripeWidth = 2.2;
 
 // Colour-blind-safe inks. Shape, count and fill alone tell any two cards apart, so the cards
 // also stay distinct in greyscale.
@@ -93,7 +89,8 @@ void symbolPath(cairo_t* cr, int shape, double cx, double cy) {
   }
 }
 
-void drawSymbol(cairo_t* cr, const ZinkoLook& look, double cx, double cy) {
+void drawSymbol(cairo_t* cr, const ZinkoLook& look, const ZinkoStrokes& strokes, double cx,
+                double cy) {
   const Rgb ink = inks()[look.colour];
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   symbolPath(cr, look.shape, cx, cy);
@@ -104,10 +101,10 @@ void drawSymbol(cairo_t* cr, const ZinkoLook& look, double cx, double cy) {
     cairo_save(cr);
     cairo_clip_preserve(cr);
     setSource(cr, ink);
-    cairo_set_line_width(cr, kStripeWidth);
+    cairo_set_line_width(cr, strokes.stripeWidth);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    const double left = cx - kSymbolWidth / 2 - kStripePitch;
-    for (double x = left; x < cx + kSymbolWidth / 2 + kStripePitch; x += kStripePitch) {
+    const double pitch = strokes.stripePitch;
+    for (double x = cx - kSymbolWidth / 2 - pitch; x < cx + kSymbolWidth / 2 + pitch; x += pitch) {
       cairo_move_to(cr, x, cy - kSymbolHeight);
       cairo_line_to(cr, x, cy + kSymbolHeight);
     }
@@ -115,11 +112,11 @@ void drawSymbol(cairo_t* cr, const ZinkoLook& look, double cx, double cy) {
     cairo_restore(cr);
   }
   setSource(cr, ink);
-  cairo_set_line_width(cr, kOutlineWidth);
+  cairo_set_line_width(cr, strokes.outline);
   cairo_stroke(cr);
 }
 
-void drawCardBase(cairo_t* cr, Rgb top, Rgb bottom, Rgb border) {
+void drawCardBase(cairo_t* cr, Rgb top, Rgb bottom, Rgb border, double borderWidth = 3) {
   cardOutline(cr);
   Pattern face = verticalGradient(kInset, top, kInset + kCardSize, bottom);
   cairo_set_source(cr, face.get());
@@ -127,7 +124,7 @@ void drawCardBase(cairo_t* cr, Rgb top, Rgb bottom, Rgb border) {
   setSource(cr, border);
   cairo_save(cr);
   cairo_clip_preserve(cr);  // half of the stroke, inside the card, off the cell's margin
-  cairo_set_line_width(cr, 3);
+  cairo_set_line_width(cr, borderWidth);
   cairo_stroke(cr);
   cairo_restore(cr);
   cairo_new_path(cr);
@@ -150,13 +147,16 @@ ZinkoLook zinkoLook(int n) {
 }
 
 void drawZinkoFace(cairo_t* cr, int n) {
-  drawCardBase(cr, kFace, kFaceEdge, kBorder);
-  const ZinkoLook look = zinkoLook(n);
+  drawZinkoCard(cr, zinkoLook(n));
+}
+
+void drawZinkoCard(cairo_t* cr, const ZinkoLook& look, const ZinkoStrokes& strokes) {
+  drawCardBase(cr, kFace, kFaceEdge, kBorder, strokes.border);
   const int symbols = look.count + 1;
   const double centre = kCell / 2;
   for (int i = 0; i < symbols; ++i) {
     const double offset = (i - (symbols - 1) / 2.0) * kSymbolPitch;
-    drawSymbol(cr, look, centre, centre + offset);
+    drawSymbol(cr, look, strokes, centre, centre + offset);
   }
 }
 

@@ -28,8 +28,20 @@ struct ZinkoAttributes {
 ZinkoAttributes zinkoAttributes(int n);
 ZinkoLook zinkoLook(int n);
 
+// Line weights of a face, in cell units. The games' pictures use the defaults; the icons draw
+// cards a few dozen pixels wide and use heavier lines and wider stripes there.
+struct ZinkoStrokes {
+  double border = 3;  // half of it shows, inside the card
+  double outline = 3.5;
+  // Stripes across a striped symbol; wide enough to survive the smallest drawing scale, 0.72.
+  double stripePitch = 5;
+  double stripeWidth = 2.2;
+};
+
 // Draw card n's face, or the back, in the cell whose top-left corner is the origin.
 void drawZinkoFace(cairo_t* cr, int n);
+// The face of any look, in the same cell.
+void drawZinkoCard(cairo_t* cr, const ZinkoLook& look, const ZinkoStrokes& strokes = {});
 void drawZinkoBack(cairo_t* cr);
 
 std::vector<Picture> zinkoPictures();
