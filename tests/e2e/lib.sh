@@ -15,6 +15,7 @@ find_window() {
 }
 
 # wait_exit PID SECONDS: waits for the program to end and prints its status (or fails).
+# Call it in the shell that started the program, never inside $(...): a subshell cannot reap it.
 wait_exit() {
   local pid=$1 limit=$2 i
   for i in $(seq 1 $((limit * 10))); do

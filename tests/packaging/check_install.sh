@@ -46,6 +46,6 @@ shot "$window" "$prefix/start.png"
 dark=$(/usr/bin/convert "$prefix/start.png" -colorspace Gray -threshold 4% -format "%[fx:1-mean]" info:)
 awk -v d="$dark" 'BEGIN { exit !(d < 0.5) }' || fail "the installed velmir drew no pictures (dark share $dark)"
 xdotool key --window "$window" Escape
-status=$(wait_exit "$pid" 10) || fail "velmir did not end on Escape"
-[[ "$status" == 0 ]] || fail "velmir ended with status $status"
+wait_exit "$pid" 10 >"$prefix/status" || fail "velmir did not end on Escape"
+[[ "$(cat "$prefix/status")" == 0 ]] || fail "velmir ended with status $(cat "$prefix/status")"
 echo "packaging: install tree, desktop entries, metainfo, man pages, icons and the installed velmir are fine"

@@ -1,0 +1,131 @@
+# The real velmir program in a real X window, driven with xdotool.
+# usage (inside xvfb-run): bash velmir_e2e.sh window|play|escape|exit|close
+# Needs VELMIR (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
+source "$E2E_LIB"
+
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT
+
+fail() {
+  echo "velmir e2e: $*" >&2
+  exit 1
+}
+
+# Starts the program and waits until its start screen has settled.
+start() {
+  "$VELMIR" &
+  pid=$!
+  id=$(find_window velmir "$pid")
+  # Keys go to the window under the pointer when there is no window manager.
+  xdotool mousemove --window "$id" 700 40
+  sleep 1.5
+}
+
+# Sum of the three channels of one pixel of a screenshot.
+brightness() {
+  local r g b
+  read -r r g b < <(pixel "$1" "$2" "$3")
+  echo $((r + g + b))
+}
+
+# Largest difference of one channel between the same pixel of two screenshots.
+difference() {
+  local r1 g1 b1 r2 g2 b2 d m=0
+  read -r r1 g1 b1 < <(pixel "$1" "$3" "$4")
+  read -r r2 g2 b2 < <(pixel "$2" "$3" "$4")
+  for d in $((r1 - r2)) $((g1 - g2)) $((b1 - b2)); do
+    d=${d#-}
+    ((d > m)) && m=$d
+  done
+  echo "$m"
+}
+
+# wait_exit runs in this shell, not in a command substitution, so that it can reap the program.
+expect_exit_zero() {
+  wait_exit "$pid" 10 >"$shots/status" || fail "the program did not end"
+  pid=""
+  local status
+  status=$(cat "$shots/status")
+  [[ "$status" == 0 ]] || fail "exit status $status, not 0"
+}
+
+expect_running() {
+  kill -0 "$pid" 2>/dev/null || fail "the program ended: $1"
+}
+
+case_window() {
+  start
+  local name geometry
+  name=$(xdotool getwindowname "$id")
+  [[ "$name" == "Velmir" ]] || fail "window title '$name'"
+  geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/^ *Geometry: //p')
+  [[ "$geometry" == "800x600" ]] || fail "window size '$geometry'"
+  mkdir -p "$SCREENSHOT_DIR"
+  shot "$id" "$SCREENSHOT_DIR/velmir-e2e-start.png"
+  xdotool key Escape
+  expect_exit_zero
+}
+
+# A two-player game started and played by clicks; Escape goes back to the start screen, whose
+# "Exit" then ends the program.
+case_play() {
+  start
+  shot "$id" "$shots/start.png"
+  # The shaded score box of seat 1 shows only on the game screens.
+  local box_start box_game
+  box_start=$(brightness "$shots/start.png" 640 588)
+
+  click "$id" 400 470 # "2Pl"
+  sleep 0.5
+  shot "$id" "$shots/dealt.png"
+  box_game=$(brightness "$shots/dealt.png" 640 588)
+  ((box_game * 10 < box_start * 8)) || fail "no score box after 2Pl ($box_game vs $box_start)"
+
+  click "$id" 85 500 # seat 1 plays its first card (face value 0)
+  sleep 1.8          # it glides onto the table
+  shot "$id" "$shots/seat1.png"
+  (($(difference "$shots/dealt.png" "$shots/seat1.png" 265 350) > 40)) ||
+    fail "seat 1's card did not reach the table"
+
+  click "$id" 175 100 # seat 2 answers with its second card (face value 1)
+  sleep 1.8
+  shot "$id" "$shots/seat2.png"
+  (($(difference "$shots/seat1.png" "$shots/seat2.png" 265 250) > 40)) ||
+    fail "seat 2's card did not reach the table"
+  mkdir -p "$SCREENSHOT_DIR"
+  cp "$shots/seat2.png" "$SCREENSHOT_DIR/velmir-e2e-game.png"
+
+  xdotool key Escape
+  sleep 0.5
+  expect_running "Escape during a game"
+  shot "$id" "$shots/back.png"
+  local box_back
+  box_back=$(brightness "$shots/back.png" 640 588)
+  ((box_back * 10 > box_start * 9)) || fail "still a score box after Escape ($box_back)"
+
+  click "$id" 400 555 # "Exit"
+  expect_exit_zero
+}
+
+case_escape() {
+  start
+  xdotool key Escape
+  expect_exit_zero
+}
+
+case_exit() {
+  start
+  click "$id" 400 555
+  expect_exit_zero
+}
+
+case_close() {
+  start
+  "$SEND_CLOSE" "$id" || fail "could not send the close request"
+  expect_exit_zero
+}
+
+case "${1:-}" in
+  window | play | escape | exit | close) "case_$1" ;;
+  *) fail "unknown case '${1:-}'" ;;
+esac

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The real zinko program in a real X window, driven with xdotool.
+# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed
+# Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
+# shellcheck source=tests/e2e/lib.sh
+source "$E2E_LIB"
+
+# The program runs from a copy beside its pictures, so that its record file lands there.
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT
+cp "$ZINKO" "$(dirname "$ZINKO")/c.png" "$(dirname "$ZINKO")/d.png" "$work/"
+
+fail() {
+  echo "zinko e2e: $*" >&2
+  exit 1
+}
+
+start() {
+  (cd / && exec "$work/zinko") &
+  pid=$!
+  id=$(find_window zinko "$pid")
+  # Keys go to the window under the pointer when there is no window manager.
+  xdotool mousemove --window "$id" 512 40
+  sleep 0.5
+}
+
+# is_colour R G B WANTED_R WANTED_G WANTED_B: within a few levels on every channel.
+is_colour() {
+  local d
+  for d in $(($1 - $4)) $(($2 - $5)) $(($3 - $6)); do
+    d=${d#-}
+    ((d <= 4)) || return 1
+  done
+}
+
+# Which screen shows, from two probes that only the bands reach: a click zone of the menu but
+# a band in both modes, and a band of the menu and of Zinko-Memory but the card row of
+# Zinko-Speed.
+screen_now() {
+  shot "$id" "$work/now.png"
+  local top right
+  top=$(pixel "$work/now.png" 780 150)
+  right=$(pixel "$work/now.png" 900 300)
+  # shellcheck disable=SC2086
+  if is_colour $top 0 0 0 && is_colour $right 144 152 255; then
+    echo menu
+  elif is_colour $top 144 152 255 && is_colour $right 144 152 255; then
+    echo memory
+  elif is_colour $top 144 152 255 && is_colour $right 0 0 0; then
+    echo speed
+  else
+    echo "unknown ($top / $right)"
+  fi
+}
+
+# wait_screen NAME: up to 5 s for the screen to show.
+wait_screen() {
+  local now _
+  for _ in $(seq 1 25); do
+    now=$(screen_now)
+    [[ "$now" == "$1" ]] && return 0
+    sleep 0.2
+  done
+  fail "expected the $1 screen, found $now"
+}
+
+# Escape on the menu ends the program with status 0 and a 4-byte record file beside it.
+escape_ends_program() {
+  xdotool key Escape
+  wait_exit "$pid" 10 >"$work/status" || fail "Escape on the menu did not end the program"
+  pid=""
+  local status size
+  status=$(cat "$work/status")
+  [[ "$status" == 0 ]] || fail "exit status $status, not 0"
+  [[ -f "$work/pnt" ]] || fail "no record file beside the program"
+  size=$(stat -c %s "$work/pnt")
+  [[ "$size" == 4 ]] || fail "the record file holds $size bytes, not 4"
+  [[ ! -e /pnt ]] || fail "the record file went to the starting directory"
+}
+
+case "${1:-}" in
+  window)
+    start
+    geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
+    [[ "$geometry" == 1024x768 ]] || fail "window of $geometry, not 1024x768"
+    wait_screen menu
+    mkdir -p "$SCREENSHOT_DIR"
+    cp "$work/now.png" "$SCREENSHOT_DIR/zinko-e2e-menu.png"
+    "$SEND_CLOSE" "$id" || fail "could not ask the window to close"
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || fail "a close request ended the program"
+    wait_screen menu
+    escape_ends_program
+    [[ "$(od -An -tx1 "$work/pnt" | tr -d ' \n')" == 00000000 ]] || fail "record not 0"
+    ;;
+  memory | speed)
+    start
+    wait_screen menu
+    if [[ "$1" == memory ]]; then y=190; else y=560; fi
+    click "$id" 300 "$y"
+    wait_screen "$1"
+    xdotool key Escape
+    wait_screen menu
+    sleep 0.5
+    kill -0 "$pid" 2>/dev/null || fail "Escape in a mode ended the program"
+    wait_screen menu
+    escape_ends_program
+    ;;
+  *)
+    fail "usage: zinko_e2e.sh window|memory|speed"
+    ;;
+esac
+echo "zinko e2e $1: ok"

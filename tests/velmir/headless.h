@@ -1,0 +1,64 @@
+#pragma once
+// Runs the real program headless: its own start-up and frame loop, with input scripted frame by
+// frame through real SDL events and the shown frames read back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/testing/session.h"
+
+namespace velmir::test {
+
+using platform::testing::Frame;
+
+// Where display place n (1-8) of seat j's hand lies on a game screen.
+struct Point {
+  int x, y;
+};
+Point HandPlace(int j, int n);
+
+// Places of the buttons and arrows while they show.
+constexpr Point kOnePlayerButton{400, 385};
+constexpr Point kTwoPlayerButton{400, 470};
+constexpr Point kExitButton{400, 555};
+constexpr Point kLeftArrowSeat1{40, 420};
+constexpr Point kRightArrowSeat1{760, 420};
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs fn in the frame hook after frame `frame` has been shown; input it pushes is seen by
+  // the next frame. Several actions on one frame run in the order given.
+  void At(int frame, std::function<void()> fn);
+  // A move, press and release at (x, y) after frame `frame`: the next frame sees a press.
+  void ClickAt(int frame, Point p);
+  // Runs the program until frame `last` has been shown (result -1000) or it ends (its status).
+  int RunTo(int last);
+
+  void SaveShot(const std::string& name) const;
+
+  platform::testing::HeadlessSession session;
+
+ private:
+  std::map<int, std::vector<std::function<void()>>> script_;
+};
+
+// A text as the game draws it: top-left corner, turn and scale.
+struct DrawnText {
+  std::string text;
+  double x, y, rot, sx, sy;
+};
+
+// Pixels of a frame around some drawn texts: `on` where the whole neighbourhood of the pixel
+// falls on lit glyph cells of one of them, `off` where it falls on none.
+struct TextPixels {
+  std::vector<Frame::Pixel> on, off;
+};
+TextPixels SampleText(const Frame& frame, const std::vector<DrawnText>& texts);
+
+}  // namespace velmir::test

@@ -1,0 +1,93 @@
+// The ways out through the real frames: Escape and a close request from every screen. During a
+// game they lead back to the start screen; on the start screen they end the program with 0.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "tests/velmir/headless.h"
+#include "velmir/globals.h"
+
+namespace velmir::test {
+namespace {
+
+enum class Way { kEscape, kClose };
+[[maybe_unused]] void PrintTo(Way way, std::ostream* os) {
+  *os << (way == Way::kEscape ? "Escape" : "close request");
+}
+
+class LeavingTest : public HeadlessTest,
+                    public ::testing::WithParamInterface<std::tuple<int, Way>> {
+ protected:
+  // Brings the program to screen s by frame 5.
+  void ReachScreen(int s) {
+    if (s == kOnePlayerGame) ClickAt(1, kOnePlayerButton);
+    if (s == kTwoPlayerGame || s == kGameOver) ClickAt(1, kTwoPlayerButton);
+    if (s == kGameOver) {
+      At(3, [] { plrs[2].crd.fill(nullptr); });  // an empty hand ends the game
+    }
+  }
+
+  void Leave(Way way) {
+    if (way == Way::kEscape) {
+      session.tapKey(27);
+    } else {
+      session.requestClose();
+    }
+  }
+};
+
+TEST_P(LeavingTest, GamesReturnToStartAndStartEnds) {
+  const auto [screen, way] = GetParam();
+  ReachScreen(screen);
+  At(5, [&, screen] {
+    ASSERT_EQ(scr, screen);
+    Leave(way);
+  });
+  if (screen != kStartScreen) {
+    At(6, [&] {
+      EXPECT_EQ(scr, kStartScreen);
+      for (int i : {kOnePlayer, kTwoPlayer, kExit, kEmblem}) EXPECT_EQ(objs[i]->a, 1.0f) << i;
+      for (int i : {kLeft, kRight}) EXPECT_EQ(objs[i]->a, 0.0f) << i;
+      for (int i = 15; i <= kCardCount; ++i) EXPECT_EQ(objs[i]->a, 0.0f) << "card " << i;
+    });
+    // The program goes on; the same way out now ends it.
+    At(8, [&] { Leave(way); });
+  }
+  const int endFrame = screen == kStartScreen ? 5 : 8;
+  EXPECT_EQ(RunTo(endFrame + 3), 0);
+  EXPECT_EQ(session.framesShown(), endFrame) << "it ends within the next frame";
+}
+
+std::string LeavingName(const ::testing::TestParamInfo<std::tuple<int, Way>>& info) {
+  static const char* const kScreens[] = {"Start", "OnePlayer", "TwoPlayer", "GameOver"};
+  const auto [screen, way] = info.param;
+  return std::string(kScreens[screen]) + (way == Way::kEscape ? "Escape" : "Close");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeavingTest,
+                         ::testing::Combine(::testing::Values(kStartScreen, kOnePlayerGame,
+                                                              kTwoPlayerGame, kGameOver),
+                                            ::testing::Values(Way::kEscape, Way::kClose)),
+                         LeavingName);
+
+TEST_F(HeadlessTest, AbandonedGameIsNotResumed) {
+  ClickAt(1, kTwoPlayerButton);
+  ClickAt(3, HandPlace(1, 2));
+  At(5, [this] {
+    ASSERT_EQ(cnt[1], 1);
+    session.tapKey(27);
+  });
+  ClickAt(7, kTwoPlayerButton);
+  At(9, [] {
+    EXPECT_EQ(scr, kTwoPlayerGame);
+    EXPECT_EQ(cnt[1], 0);
+    EXPECT_EQ(objs[2]->a, 1.0f) << "the card played before is back in the fresh hand";
+    EXPECT_EQ(plrs[1].crd[2], objs[2]);
+  });
+  RunTo(9);
+}
+
+}  // namespace
+}  // namespace velmir::test

@@ -1,0 +1,156 @@
+// The record file "./pnt" over whole runs of the program: read at start, written at the end.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/zinko/zinko_session.h"
+#include "zinko/globals.h"
+
+namespace zinko_test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+enum class Before { kNoFile, kFile, kDirectory };
+
+struct RecordCase {
+  const char* name;
+  Before before;
+  Bytes bytes;      // the file's content before the run
+  bool breakAtEnd;  // a directory takes the file's place while the program runs
+  int recordAtStart;
+  bool play;                   // a finished Zinko-Speed game with the total 350
+  std::optional<Bytes> after;  // nothing: no file could be written
+};
+
+// Rounds of 100, 100, 100, 50 and six wrong clicks.
+const std::vector<int> kGameOf350 = {100,
+                                     100,
+                                     100,
+                                     50,
+                                     Script::kWrongClick,
+                                     Script::kWrongClick,
+                                     Script::kWrongClick,
+                                     Script::kWrongClick,
+                                     Script::kWrongClick,
+                                     Script::kWrongClick};
+
+class RecordFileTest : public ZinkoSessionTest, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(RecordFileTest, ReadAtStartWrittenAtTheEnd) {
+  const RecordCase& c = GetParam();
+  if (c.before == Before::kFile) writeRecordFile(c.bytes);
+  if (c.before == Before::kDirectory) std::filesystem::create_directory(recordPath());
+
+  Script script(session);
+  script.waitForScreen(Screen::kMenu).check([&] {
+    EXPECT_EQ(zinko::record, c.recordAtStart);
+    EXPECT_EQ(zinko::lastTotal, 0);
+  });
+  if (c.play) {
+    script.click(kSpeedZone)
+        .waitForScreen(Screen::kSpeed)
+        .playSpeed(kGameOf350)
+        .waitForScreen(Screen::kMenu)
+        .check([] { EXPECT_EQ(zinko::lastTotal, 350); });
+  }
+  if (c.breakAtEnd) {
+    script.check([&] {
+      std::filesystem::remove(recordPath());
+      std::filesystem::create_directory(recordPath());
+    });
+  }
+  script.escape();
+
+  EXPECT_EQ(runProgram(script), 0);
+  EXPECT_TRUE(script.finished()) << script.current();
+  EXPECT_EQ(readRecordFile(), c.after);
+  if (!c.after) {
+    EXPECT_TRUE(std::filesystem::is_directory(recordPath()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordFileTest,
+    ::testing::Values(
+        RecordCase{"NoFile", Before::kNoFile, {}, false, 0, true, Bytes{0x5E, 0x01, 0, 0}},
+        RecordCase{"EmptyFile", Before::kFile, {}, false, 0, false, Bytes{0, 0, 0, 0}},
+        RecordCase{"ShortFile",
+                   Before::kFile,
+                   {0x34, 0x12},
+                   false,
+                   0x1234,
+                   false,
+                   Bytes{0x34, 0x12, 0, 0}},
+        RecordCase{"LongFileIsCut",
+                   Before::kFile,
+                   {0x10, 0x27, 0, 0, 0xAA, 0xBB},
+                   false,
+                   10000,
+                   false,
+                   Bytes{0x10, 0x27, 0, 0}},
+        RecordCase{"NegativeRecord",
+                   Before::kFile,
+                   {0xFF, 0xFF, 0xFF, 0xFF},
+                   false,
+                   -1,
+                   true,
+                   Bytes{0x5E, 0x01, 0, 0}},
+        RecordCase{"TieLeavesTheRecord",
+                   Before::kFile,
+                   {0x5E, 0x01, 0, 0},
+                   false,
+                   350,
+                   true,
+                   Bytes{0x5E, 0x01, 0, 0}},
+        RecordCase{"OneMoreReplacesIt",
+                   Before::kFile,
+                   {0x5D, 0x01, 0, 0},
+                   false,
+                   349,
+                   true,
+                   Bytes{0x5E, 0x01, 0, 0}},
+        RecordCase{"LowerTotalKeepsIt",
+                   Before::kFile,
+                   {0x5F, 0x01, 0, 0},
+                   false,
+                   351,
+                   true,
+                   Bytes{0x5F, 0x01, 0, 0}},
+        RecordCase{"CannotBeOpened", Before::kDirectory, {}, false, 0, true, std::nullopt},
+        RecordCase{"CannotBeWrittenAtTheEnd",
+                   Before::kFile,
+                   {0x5E, 0x01, 0, 0},
+                   true,
+                   350,
+                   false,
+                   std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using RecordFileDeathTest = ZinkoSessionTest;
+
+// "./pnt" leads to a device that reads zeros and refuses every write: the write at the end
+// fails when the stream is flushed.
+TEST_F(RecordFileDeathTest, OutputErrorEndsWithStatusMinusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::filesystem::create_symlink("/dev/full", recordPath());
+  EXPECT_EXIT(
+      {
+        Script script(session);
+        script.waitForScreen(Screen::kMenu)
+            .check([] {
+              if (zinko::record != 0) std::exit(3);  // reading the device gives zeros
+            })
+            .escape();
+        runProgram(script);
+        std::exit(4);  // the run must not come back
+      },
+      ::testing::ExitedWithCode(255), "pnt");
+}
+
+}  // namespace
+}  // namespace zinko_test

@@ -1,0 +1,123 @@
+#pragma once
+// A headless session for the game's frame code: a scratch directory beside the card pictures
+// (the record file lands there), a scripted frame hook, and probes for the screens.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/testing/session.h"
+
+namespace zinko_test {
+
+using platform::testing::Frame;
+using platform::testing::HeadlessSession;
+
+struct Point {
+  int x, y;
+};
+
+// Where things are on the screens.
+inline Point offerCentre(int position) {
+  return {200 + 200 * position, 600};
+}
+inline Point cellCentre(int column, int row) {
+  return {45 + 85 * column, 45 + 85 * row};
+}
+constexpr Point kMemoryZone{400, 190};
+constexpr Point kSpeedZone{400, 560};
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
+
+// Colour probes with a tolerance of a few levels per channel.
+bool isBand(Frame::Pixel p);
+bool isBlack(Frame::Pixel p);
+// Whether a card face shows around a point: its light paper covers much of the box.
+bool faceAround(const Frame& frame, Point centre, int half);
+
+// Which screen a frame shows, told by two probes that only the bands reach.
+enum class Screen { kMenu, kMemory, kSpeed, kUnknown };
+Screen screenOf(const Frame& frame);
+std::string screenName(Screen screen);
+
+// Game-state lookups.
+int completerOf(int a, int b);
+int completingPosition();  // bottom card that completes the top pair in Zinko-Speed
+int wrongPosition();       // the first bottom card that does not
+Point cellOfCard(int card);
+
+// Steps for the frame hook. At each shown frame the steps run in order until one has to wait
+// for a later frame; an input step always waits one frame, since the game sees the input at
+// its next poll.
+class Script {
+ public:
+  enum Result { kNext, kNextFrame, kAgain };
+  using Step = std::function<Result()>;
+
+  explicit Script(HeadlessSession& session) : session_(session) {}
+
+  // `what` names the step in a failure about the frame limit.
+  Script& then(Step step, std::string what = "a step");
+  Script& waitFor(std::function<bool()> condition, std::string what);
+  Script& waitForScreen(Screen screen);
+  Script& frames(int count);
+  Script& check(std::function<void()> body);
+  Script& click(Point at);
+  Script& clickWith(std::function<Point()> where);
+  Script& escape();
+  Script& stop();
+  // Notes the clock now; sinceMark gives the milliseconds since.
+  Script& markClock();
+  int sinceMark() const;
+
+  // Plays the running Zinko-Speed game: scores[r] is the wanted score of round r, or
+  // kWrongClick; returns once all given rounds are over.
+  static constexpr int kWrongClick = -1;
+  Script& playSpeed(std::vector<int> scores);
+
+  void onFrame(int frame);
+  bool finished() const { return steps_.empty(); }
+  std::string current() const { return steps_.empty() ? "nothing" : steps_.front().what; }
+  HeadlessSession& session() { return session_; }
+
+ private:
+  struct Named {
+    Step step;
+    std::string what;
+  };
+  HeadlessSession& session_;
+  std::deque<Named> steps_;
+  int mark_ = 0;
+};
+
+class ZinkoSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The whole program; returns its exit status (-1000 when the script stopped it).
+  int runProgram(Script& script, int frameLimit = 4000);
+  // Start-up, then the body, then the end of the program.
+  int runAfterStartUp(const std::function<void()>& body, Script& script, int frameLimit = 4000);
+
+  void writeRecordFile(const std::vector<std::uint8_t>& bytes);
+  std::optional<std::vector<std::uint8_t>> readRecordFile() const;
+  std::filesystem::path recordPath() const { return dir_ / "pnt"; }
+
+  // Saves the last shown frame into the build's screenshot folder.
+  void saveScreenshot(const std::string& name);
+
+  HeadlessSession session;
+
+ private:
+  int runWith(const std::function<void()>& entry, Script& script, int frameLimit);
+  std::filesystem::path dir_;
+  std::filesystem::path previousDir_;
+};
+
+}  // namespace zinko_test

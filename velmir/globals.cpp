@@ -1,0 +1,28 @@
+#include "velmir/globals.h"
+
+namespace velmir {
+
+void reset() {
+  // The registry goes first: objects point at images but never own them.
+  objs.fill(nullptr);
+  objStore.clear();
+  for (auto& image : imgs) image.reset();
+  lbl.fill(std::string());
+
+  scr = kStartScreen;
+  clk = 0;
+  mx = my = 0;
+  tms = 0;
+  hov = nullptr;
+  tmr.reset();
+  poly.fill(0);
+
+  plrs.fill(pl{});
+  for (auto& row : tbl) row.fill(nullptr);
+  cnt.fill(0);
+  sums.fill(0);
+  blk.fill(-1);
+  turn = 1;
+}
+
+}  // namespace velmir

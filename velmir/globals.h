@@ -1,0 +1,61 @@
+#pragma once
+// Every global of the game, in one place, with what it means. reset() puts them all back to
+// how they are when the program starts.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/image.h"
+#include "velmir/scene.h"
+
+namespace velmir {
+
+// Window size; every layout formula uses these.
+constexpr int sw = 800;
+constexpr int sh = 600;
+
+// Registry index layout.
+constexpr int kCardCount = 110;  // cards 1-110
+constexpr int kOnePlayer = 150;  // button "1Pl"
+constexpr int kTwoPlayer = 151;  // button "2Pl"
+constexpr int kExit = 152;       // button "Exit"
+constexpr int kEmblem = 153;     // the turned picture on the start screen
+constexpr int kLeft = 154;       // button "<-"
+constexpr int kRight = 155;      // button "->"
+
+// Screen states.
+constexpr int kStartScreen = 0;
+constexpr int kOnePlayerGame = 1;
+constexpr int kTwoPlayerGame = 2;
+constexpr int kGameOver = 3;
+
+// --- scene ---
+inline std::array<o*, 201> objs{};                // registry, drawing order; null slots are empty
+inline std::vector<std::unique_ptr<o>> objStore;  // owns every object in objs
+inline std::array<std::unique_ptr<platform::TImage>, 20> imgs{};  // 0 white pixel, v+1 face v
+inline std::array<std::string, 7> lbl{};  // button labels, index 1-6 = objs 150-155
+
+// --- frame state ---
+inline int scr = kStartScreen;               // screen state (kStartScreen .. kGameOver)
+inline int clk = 0;                          // click code of the frame: 0 none, 1 pressed, 2 held
+inline float mx = 0, my = 0;                 // pointer position of the frame
+inline int tms = 0;                          // millisecond clock, read once a frame after the wait
+inline o* hov = nullptr;                     // object under the pointer, written by o::Updt
+inline std::optional<platform::TTimer> tmr;  // 60 Hz timer pacing the loop
+inline std::array<float, 6> poly{};          // corners of one pointer triangle
+
+// --- rules ---
+inline std::array<pl, 3> plrs{};                  // seats 1 and 2; slot 0 unused
+inline std::array<std::array<o*, 111>, 3> tbl{};  // table of the trick: [seat][1..cnt]
+inline std::array<int, 3> cnt{};                  // cards each seat has out this trick
+inline std::array<int, 3> sums{};                 // face-value sum of each seat's table cards
+inline std::array<int, 4> blk{-1, -1, -1, -1};    // face values the mover may not play
+inline int turn = 1;                              // seat to move, 1 or 2
+
+// Puts every global back to its start-of-program value and frees objects and images.
+void reset();
+
+}  // namespace velmir

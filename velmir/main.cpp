@@ -1,0 +1,6 @@
+#include "platform/process.h"
+#include "velmir/game.h"
+
+int main(int argc, char** argv) {
+  return platform::runProgram(argc, argv, velmir::Main);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// One of the 81 cards: its index, four attributes of three values each, and its flip angle.
+
+namespace zinko {
+
+// Flip angles: 0 face down, 90 edge-on (invisible), 180 face up.
+constexpr int kClosed = 0;
+constexpr int kEdgeOn = 90;
+constexpr int kOpen = 180;
+// One animation step turns a card by this many degrees.
+constexpr int kFlipStep = 9;
+
+// States reported by Knt::gS.
+constexpr int kStateClosing = -2;
+constexpr int kStateClosed = -1;
+constexpr int kStateHidden = 0;  // also a card on its way to edge-on
+constexpr int kStateOpen = 1;
+constexpr int kStateOpening = 2;
+
+struct Knt {
+  int iN = 0;  // card index 0-80, also the frame of its face picture
+  int fm = 0;  // attribute (iN / 27) mod 3
+  int fa = 0;  // attribute (iN / 9) mod 3
+  int an = 0;  // attribute 2 - (iN mod 3)
+  int ad = 0;  // attribute (iN / 3) mod 3
+  int r = 0;   // current flip angle
+  int rt = 0;  // flip angle the card is turning towards
+
+  // Draws the card centred on (x, y) at cardSize, narrowed by its flip angle. The scale it
+  // selects stays in force afterwards.
+  int dr(int x, int y);
+  // One animation step towards the target angle.
+  int up();
+  // Jumps to the target angle.
+  int un();
+  int op();  // start turning face up
+  int cl();  // start turning face down
+  int hd();  // start turning edge-on, out of view
+  int gS() const;
+  int iM() const;  // 1 while turning
+  int iV() const;  // 1 while the face shows
+};
+
+// Fills in the index and the attributes of card n.
+void setCardIndex(Knt& card, int n);
+
+}  // namespace zinko

@@ -1,0 +1,65 @@
+#include "zinko/globals.h"
+
+namespace zinko {
+
+int cardSize = 80;
+int cellSize = 111;
+std::unique_ptr<platform::TImage> faceImage;
+std::unique_ptr<platform::TImage> backImage;
+std::array<Knt, kDeckSize> deck;
+
+int record = 0;
+int lastTotal = 0;
+
+int mouseX = 0, mouseY = 0;
+int mouseHit = 0;
+int escapeHit = 0;
+
+std::unique_ptr<platform::TTimer> animationTimer;
+int lastTicks = 0;
+
+std::array<int, kOfferSize> offer{};
+int topA = 0, topB = 0;
+int roundNo = 0;
+int roundPoints = 0;
+int lastStep = 0;
+int chosen = 0;
+
+int grid[kGridSide][kGridSide] = {};
+int pick1 = -1, pick2 = -1, pick3 = -1;
+int ready = 0;
+int attempts = 0;
+
+void reset() {
+  cardSize = 80;
+  cellSize = 111;
+  faceImage.reset();
+  backImage.reset();
+  deck = {};
+
+  record = 0;
+  lastTotal = 0;
+
+  mouseX = mouseY = 0;
+  mouseHit = 0;
+  escapeHit = 0;
+
+  animationTimer.reset();
+  lastTicks = 0;
+
+  offer = {};
+  topA = topB = 0;
+  roundNo = 0;
+  roundPoints = 0;
+  lastStep = 0;
+  chosen = 0;
+
+  for (auto& column : grid) {
+    for (int& cell : column) cell = 0;
+  }
+  pick1 = pick2 = pick3 = -1;
+  ready = 0;
+  attempts = 0;
+}
+
+}  // namespace zinko

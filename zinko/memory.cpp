@@ -1,0 +1,145 @@
+// Zinko-Memory: the whole deck face down on a 9 x 9 grid; turn over three cards, and a fourth
+// click judges them: a triple leaves the table, anything else turns face down again.
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/mathx.h"
+#include "platform/random.h"
+#include "zinko/game.h"
+#include "zinko/globals.h"
+
+namespace zinko {
+
+namespace {
+
+constexpr int kMemoryCardSize = 80;
+constexpr int kGap = 5;       // pixels between and around the grid's cells
+constexpr int kPause = 100;   // ms the game stands still after an accepted click
+constexpr int kStripX = 840;  // centre of the strip showing this attempt's cards
+constexpr int kLocked = 0;
+constexpr int kAccepting = 1;
+constexpr int kTableEmpty = 2;
+
+Knt& cardAt(int column, int row) {
+  return deck[grid[column][row] - 1];
+}
+
+void deal() {
+  for (int n = 0; n < kDeckSize; ++n) {
+    int column, row;
+    do {
+      column = platform::randomInteger(0, kGridSide - 1);
+      row = platform::randomInteger(0, kGridSide - 1);
+    } while (grid[column][row] != 0);
+    grid[column][row] = n + 1;
+    deck[n].cl();
+    deck[n].un();
+  }
+}
+
+void drawBands() {
+  platform::selectColour(144, 152, 255);
+  platform::drawRectangle(770, 0, 20, 768);
+  platform::drawRectangle(890, 0, 134, 768);
+  platform::selectColour(255, 255, 255);
+}
+
+// Moves every card one step. The gate opens only on a tick at which no card is turning, and
+// stays shut for good once every card has left the table.
+void animate() {
+  ready = kAccepting;
+  int removed = 0;
+  for (int column = 0; column < kGridSide; ++column) {
+    for (int row = 0; row < kGridSide; ++row) {
+      Knt& card = cardAt(column, row);
+      card.up();
+      if (ready == kAccepting && card.iM() == 1) ready = kLocked;
+      if (card.gS() == kStateHidden) ++removed;
+    }
+  }
+  if (ready == kAccepting && removed == kDeckSize) ready = kTableEmpty;
+}
+
+// A click in a cell while the gate is open. Returns false when the game is over.
+bool handleClick(Knt& card) {
+  if (ready == kTableEmpty) return false;
+  if (pick3 != -1) {
+    // The fourth click judges the three open cards; the card under it is not picked.
+    if (isMatch(pick1, pick2, pick3)) {
+      deck[pick1].hd();
+      deck[pick2].hd();
+      deck[pick3].hd();
+    } else {
+      deck[pick1].cl();
+      deck[pick2].cl();
+      deck[pick3].cl();
+    }
+    pick1 = pick2 = pick3 = -1;
+    ready = kLocked;
+    attempts = attempts + 1;
+  } else if (card.gS() == kStateClosed) {
+    if (pick1 == -1) {
+      pick1 = card.iN;
+    } else if (pick2 == -1) {
+      pick2 = card.iN;
+    } else {
+      pick3 = card.iN;
+    }
+    card.op();
+    ready = kLocked;
+  }
+  platform::sleep(kPause);
+  return true;
+}
+
+// Draws the grid and handles a click in it. Returns false when the game is over.
+bool gridFrame() {
+  const int step = cardSize + kGap;
+  for (int column = 0; column < kGridSide; ++column) {
+    for (int row = 0; row < kGridSide; ++row) {
+      Knt& card = cardAt(column, row);
+      card.dr(column * step + cardSize / 2 + kGap, row * step + cardSize / 2 + kGap);
+      if (ready != kLocked && mouseHit != 0 &&
+          inRect(mouseX, mouseY, column * step + kGap, row * step + kGap, cardSize, cardSize)) {
+        if (!handleClick(card)) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The cards of this attempt show a second time in the strip while their faces are up.
+void drawPicks() {
+  const int picks[] = {pick1, pick2, pick3};
+  for (int i = 0; i < 3; ++i) {
+    if (picks[i] != -1 && deck[picks[i]].iV() == 1) deck[picks[i]].dr(kStripX, 100 * (i + 1));
+  }
+}
+
+}  // namespace
+
+void runMemory() {
+  ready = kLocked;
+  cardSize = kMemoryCardSize;
+  for (auto& column : grid) {
+    for (int& cell : column) cell = 0;
+  }
+  pick1 = pick2 = pick3 = -1;
+  attempts = 0;
+  deal();
+
+  for (;;) {
+    drawBands();
+    if (timerTick() == 1) animate();
+    pollInput();
+    if (!gridFrame()) return;
+    drawPicks();
+    platform::selectScale(1, 1);
+    platform::drawText("Versuche: " + platform::integerToString(attempts), 792, 10);
+    platform::flipFrame(-1);
+    platform::clearFrame();
+    if (escapeHit != 0) return;
+  }
+}
+
+}  // namespace zinko
