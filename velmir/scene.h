@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "platform/object.h"
+
 namespace platform {
 class TImage;
 }
@@ -16,7 +18,7 @@ namespace velmir {
 int UnassignedEvent();
 
 // A card, a button or the emblem.
-struct o {
+struct o : platform::Object {
   const platform::TImage* img = nullptr;  // drawn at frame 0; shared, owned by imgs
   int r = 255, g = 255, b = 255;          // tint, 0-255
   float px = 0, py = 0;                   // centre of the picture and of the hit box
@@ -42,7 +44,7 @@ struct o {
 };
 
 // A seat.
-struct pl {
+struct pl : platform::Object {
   std::string nm;             // name, not used
   int sc = 0;                 // scroll position of the hand display, may go negative
   std::array<o*, 201> crd{};  // hand slots 1-110; a null slot is empty

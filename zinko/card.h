@@ -1,5 +1,6 @@
 #pragma once
 // One of the 81 cards: its index, four attributes of three values each, and its flip angle.
+#include "platform/object.h"
 
 namespace zinko {
 
@@ -17,7 +18,7 @@ constexpr int kStateHidden = 0;  // also a card on its way to edge-on
 constexpr int kStateOpen = 1;
 constexpr int kStateOpening = 2;
 
-struct Knt {
+struct Knt : platform::Object {
   int iN = 0;  // card index 0-80, also the frame of its face picture
   int fm = 0;  // attribute (iN / 27) mod 3
   int fa = 0;  // attribute (iN / 9) mod 3
@@ -28,17 +29,17 @@ struct Knt {
 
   // Draws the card centred on (x, y) at cardSize, narrowed by its flip angle. The scale it
   // selects stays in force afterwards.
-  int dr(int x, int y);
+  virtual int dr(int x, int y);
   // One animation step towards the target angle.
-  int up();
+  virtual int up();
   // Jumps to the target angle.
-  int un();
-  int op();  // start turning face up
-  int cl();  // start turning face down
-  int hd();  // start turning edge-on, out of view
-  int gS() const;
-  int iM() const;  // 1 while turning
-  int iV() const;  // 1 while the face shows
+  virtual int un();
+  virtual int op();  // start turning face up
+  virtual int cl();  // start turning face down
+  virtual int hd();  // start turning edge-on, out of view
+  virtual int gS() const;
+  virtual int iM() const;  // 1 while turning
+  virtual int iV() const;  // 1 while the face shows
 };
 
 // Fills in the index and the attributes of card n.
