@@ -17,15 +17,19 @@ struct TextureRegion {
 
 class TextureAtlas {
  public:
+  // Smooth pages hold the card pictures; sharp ones little more than the font.
   static constexpr int kPageWidth = 2048, kPageHeight = 1024;
+  static constexpr int kSharpPageWidth = 512, kSharpPageHeight = 256;
   static constexpr int kBorder = 2;
+  static constexpr int kLargestPage = 4096;  // larger pictures get a texture of their own
 
   ~TextureAtlas();
   // A copy of the pixels (RGBA rows, stride bytes apart) in a page of the given filtering;
   // a region with no texture when the picture is larger than a page.
   TextureRegion place(const std::uint8_t* rgba, int width, int height, int stride, bool filtered);
   // New pixels for a placed region of the same size.
-  void update(const TextureRegion& region, const std::uint8_t* rgba, int width, int height, int stride);
+  void update(const TextureRegion& region, const std::uint8_t* rgba, int width, int height,
+              int stride);
   // A block of opaque white in the page of that texture, or in the first smooth page when the
   // texture is no page: rectangles and polygons then join the batch that is waiting.
   TextureRegion white(SDL_Texture* preferred);
@@ -35,11 +39,12 @@ class TextureAtlas {
  private:
   struct Page {
     SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
     bool filtered = false;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     TextureRegion white;
   };
-  Page* newPage(bool filtered);
+  Page* newPage(bool filtered, int width, int height);
   bool reserve(Page& page, int width, int height, int& x, int& y);
 
   std::vector<Page> pages_;

@@ -69,14 +69,16 @@ const TextureRegion& fontRegion() {
     std::vector<std::uint8_t> atlas(stride * kFontRows * kGlyphHeight * 4, 0);
     for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
       const int cell = code - kFirstGlyph;
-      const int left = (cell % kFontColumns) * kGlyphWidth, top = (cell / kFontColumns) * kGlyphHeight;
+      const int left = (cell % kFontColumns) * kGlyphWidth,
+                top = (cell / kFontColumns) * kGlyphHeight;
       const auto& rows = glyphRows(static_cast<unsigned char>(code));
       for (int row = 0; row < kGlyphHeight; ++row)
         for (int column = 0; column < kGlyphWidth; ++column)
           if (rows[row] & (0x80 >> column))
             std::fill_n(atlas.data() + ((top + row) * stride + left + column) * 4, 4, 255);
     }
-    region = textureAtlas().place(atlas.data(), stride, kFontRows * kGlyphHeight, stride * 4, false);
+    region =
+        textureAtlas().place(atlas.data(), stride, kFontRows * kGlyphHeight, stride * 4, false);
   }
   return region;
 }
@@ -145,7 +147,8 @@ void drawImage(const TImage* image, double x, double y, int frame) {
 void drawText(std::string_view text, double x, double y) {
   const TextureRegion& font = fontRegion();
   if (!font.texture) return;
-  const float pageWidth = static_cast<float>(font.textureWidth), pageHeight = static_cast<float>(font.textureHeight);
+  const float pageWidth = static_cast<float>(font.textureWidth),
+              pageHeight = static_cast<float>(font.textureHeight);
   double pen = 0;
   for (char ch : text) {
     const auto code = static_cast<unsigned char>(ch);
@@ -165,7 +168,8 @@ void drawText(std::string_view text, double x, double y) {
 // The middle of a white block, in the page of the batch that is waiting where possible.
 std::pair<SDL_Texture*, SDL_FPoint> whitePoint() {
   const TextureRegion white = textureAtlas().white(canvasDriver().pendingTexture());
-  return {white.texture, SDL_FPoint{(white.x + 2.0f) / white.textureWidth, (white.y + 2.0f) / white.textureHeight}};
+  return {white.texture, SDL_FPoint{(white.x + 2.0f) / white.textureWidth,
+                                    (white.y + 2.0f) / white.textureHeight}};
 }
 
 void drawRectangle(double x, double y, double width, double height) {
@@ -182,7 +186,8 @@ void drawPolygon(std::span<const float> points) {
   if (!white) return;
   std::vector<SDL_FPoint> placed(count);
   for (int i = 0; i < count; ++i) placed[i] = place(points[2 * i], points[2 * i + 1], 0, 0);
-  canvasDriver().fan(white, sdlBlend(state().blendMode), placed.data(), count, centre, vertexColour());
+  canvasDriver().fan(white, sdlBlend(state().blendMode), placed.data(), count, centre,
+                     vertexColour());
 }
 
 int textWidth(std::string_view text) {

@@ -40,17 +40,18 @@ void setVsync(int on) {
   d.vsync = on;
 }
 
-// Software pacing: frame k of a run is due 1000 * k / rate ms after the run began (16, 17, 17
+// Software pacing: frame k of a run is due 1000 * k / rate ms after its first frame (16, 17, 17
 // ms apart at 60); a late frame starts a new run from now instead of catching up. A frame counts
 // as late once it is more than a millisecond past its time, so the ordinary overshoot of a sleep
 // does not move the schedule.
 void paceFrame() {
   detail::Display& d = detail::display();
   const long long now = detail::microsecondClock();
-  if (!d.paceStarted) {
+  if (!d.paceStarted) {  // the first frame of a run shows at once
     d.paceStarted = true;
     d.paceBase = now;
     d.paceFrame = 0;
+    return;
   }
   const int rate = d.refreshRate > 0 ? d.refreshRate : 60;
   const long long due = d.paceBase + (d.paceFrame + 1) * 1000LL / rate * 1000LL;

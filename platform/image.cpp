@@ -106,12 +106,15 @@ const TImage::Placement& TImage::placement(bool masked) const {
     cut = maskedPixels();
     pixels = cut.data();
   }
-  TextureRegion region = textureAtlas().place(pixels, sheetWidth_, sheetHeight_, sheetWidth_ * 4, filtered);
+  TextureRegion region =
+      textureAtlas().place(pixels, sheetWidth_, sheetHeight_, sheetWidth_ * 4, filtered);
   if (region.texture) {
-    placement = Placement{region.texture, region.x, region.y, region.textureWidth, region.textureHeight, false};
+    placement = Placement{region.texture,       region.x, region.y, region.textureWidth,
+                          region.textureHeight, false};
   } else {
     std::vector<std::uint8_t> copy(pixels, pixels + rgba_.size());
-    placement = Placement{upload(copy, sheetWidth_, sheetHeight_, filtered), 0, 0, sheetWidth_, sheetHeight_, true};
+    placement = Placement{
+        upload(copy, sheetWidth_, sheetHeight_, filtered), 0, 0, sheetWidth_, sheetHeight_, true};
   }
   return placement;
 }
@@ -187,11 +190,13 @@ void unlockImage(TImage* image) {
     std::vector<std::uint8_t> pixels = masked ? image->maskedPixels() : image->rgba_;
     if (placement.ownTexture) {
       detail::flushDrawing();
-      SDL_UpdateTexture(static_cast<SDL_Texture*>(placement.texture), nullptr, pixels.data(), image->sheetWidth_ * 4);
+      SDL_UpdateTexture(static_cast<SDL_Texture*>(placement.texture), nullptr, pixels.data(),
+                        image->sheetWidth_ * 4);
     } else {
-      textureAtlas().update(TextureRegion{static_cast<SDL_Texture*>(placement.texture), placement.x, placement.y,
-                                          placement.textureWidth, placement.textureHeight},
-                            pixels.data(), image->sheetWidth_, image->sheetHeight_, image->sheetWidth_ * 4);
+      textureAtlas().update(
+          TextureRegion{static_cast<SDL_Texture*>(placement.texture), placement.x, placement.y,
+                        placement.textureWidth, placement.textureHeight},
+          pixels.data(), image->sheetWidth_, image->sheetHeight_, image->sheetWidth_ * 4);
     }
   }
 }

@@ -19,15 +19,23 @@ Frame& lastFrame() {
   return frame;
 }
 
-Frame readBack() {
-  Frame frame;
+// Reads the frame being drawn into the frame given, reusing its memory.
+void readBackInto(Frame& frame) {
   const detail::Display& d = detail::display();
-  if (!d.renderer) return frame;
+  if (!d.renderer) {
+    frame = Frame{};
+    return;
+  }
   detail::flushDrawing();
   frame.width = d.width;
   frame.height = d.height;
-  frame.rgba.assign(static_cast<std::size_t>(d.width) * d.height * 4, 0);
+  frame.rgba.resize(static_cast<std::size_t>(d.width) * d.height * 4);
   SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), d.width * 4);
+}
+
+Frame readBack() {
+  Frame frame;
+  readBackInto(frame);
   return frame;
 }
 
@@ -101,7 +109,7 @@ HeadlessSession::HeadlessSession() {
   detail::Headless& h = detail::headless();
   h = detail::Headless{};
   h.active = true;
-  h.beforePresent = [] { lastFrame() = readBack(); };
+  h.beforePresent = [] { readBackInto(lastFrame()); };
   lastFrame() = Frame{};
   detail::setManualClock(true, 0);
   detail::resetInput();

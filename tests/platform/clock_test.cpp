@@ -55,6 +55,8 @@ std::vector<int> flipSteps(int sync, int frames, int lateFrame = -1, int lateBy 
 
 TEST_F(Timing, SoftwarePacingShowsSixtyFramesASecond) {
   const int start = millisecondClock();
+  flipFrame(-1);  // the first frame shows at once and starts the pace
+  EXPECT_EQ(millisecondClock(), start);
   auto steps = flipSteps(-1, 60);
   EXPECT_EQ(millisecondClock() - start, 1000);
   EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 6),
