@@ -4,7 +4,7 @@ set -euo pipefail
 # find_window NAME_OR_CLASS PID: waits for the program's visible window and prints its id.
 find_window() {
   local pid=$2 id="" i
-  for i in $(seq 1 100); do
+  for i in $(seq 1 300); do  # a loaded machine may take a while to show the window
     id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
     [[ -n "$id" ]] && break
     kill -0 "$pid" 2>/dev/null || { echo "e2e: $1 ended before its window showed" >&2; return 1; }

@@ -1,0 +1,201 @@
+// Record files the player's disk may hold, beyond the ordinary ones: a file of 1000 bytes, the
+// largest negative record, a directory in the file's place and a link to a device that refuses
+// every write. Each gives the record it must, and nothing but "pnt" changes on disk.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/zinko/zinko_session.h"
+#include "zinko/globals.h"
+
+namespace zinko_test {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// What a directory holds, apart from the record file: every entry below it with its kind,
+// its bytes or link target, and its modification time.
+struct Entry {
+  fs::file_type type;
+  std::string content;
+  fs::file_time_type modified;
+  bool operator==(const Entry&) const = default;
+};
+using Listing = std::map<std::string, Entry>;
+
+Listing listingWithoutRecord(const fs::path& dir) {
+  Listing listing;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+    const fs::path relative = fs::relative(entry.path(), dir);
+    if (*relative.begin() == "pnt") continue;
+    Entry e{entry.symlink_status().type(), "", {}};
+    if (e.type == fs::file_type::symlink) {
+      e.content = fs::read_symlink(entry.path()).string();
+    } else {
+      e.modified = fs::last_write_time(entry.path());
+      if (e.type == fs::file_type::regular) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        e.content.assign(std::istreambuf_iterator<char>(in), {});
+      }
+    }
+    listing.emplace(relative.string(), e);
+  }
+  return listing;
+}
+
+Bytes thousandBytes(std::uint8_t low, std::uint8_t high) {
+  Bytes bytes(1000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  bytes[0] = low;
+  bytes[1] = high;
+  bytes[2] = bytes[3] = 0;
+  return bytes;
+}
+
+// A game of Zinko-Speed with the total 350: three full rounds, one of 50, six wrong clicks.
+const std::vector<int> kGameOf350 = {100,
+                                     100,
+                                     100,
+                                     50,
+                                     Script::kWrongClick,
+                                     Script::kWrongClick,
+                                     Script::kWrongClick,
+                                     Script::kWrongClick,
+                                     Script::kWrongClick,
+                                     Script::kWrongClick};
+
+// Files and folders beside the program that a run must leave as they are.
+class RecordFaultTest : public ZinkoSessionTest {
+ protected:
+  void SetUp() override {
+    startedIn_ = fs::current_path();
+    recordWasThere_ = fs::exists(startedIn_ / "pnt");
+    ZinkoSessionTest::SetUp();
+    const fs::path dir = recordPath().parent_path();
+    std::ofstream(dir / "pnt.old", std::ios::binary) << "an older record";
+    std::ofstream(dir / "notes.txt") << "pnt\n";
+    fs::create_directory(dir / "saves");
+    std::ofstream(dir / "saves" / "pnt", std::ios::binary) << "kept";
+  }
+
+  void ExpectNothingElseTouched(const Listing& before) {
+    EXPECT_EQ(listingWithoutRecord(recordPath().parent_path()), before);
+    EXPECT_EQ(fs::exists(startedIn_ / "pnt"), recordWasThere_)
+        << "the record file belongs beside the program";
+  }
+
+ private:
+  fs::path startedIn_;
+  bool recordWasThere_ = false;
+};
+
+enum class Before { kFile, kDirectory };
+
+struct FaultCase {
+  const char* name;
+  Before before;
+  Bytes bytes;  // the file's content before the run
+  int recordAtStart;
+  bool play;                   // a finished Zinko-Speed game with the total 350
+  std::optional<Bytes> after;  // nothing: no file could be written
+};
+
+// Failure output and test names show the case by its name.
+[[maybe_unused]] void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RecordFaultTableTest : public RecordFaultTest,
+                             public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(RecordFaultTableTest, RecordAsReadAndWrittenNothingElseTouched) {
+  const FaultCase& c = GetParam();
+  if (c.before == Before::kFile) writeRecordFile(c.bytes);
+  if (c.before == Before::kDirectory) fs::create_directory(recordPath());
+  const Listing before = listingWithoutRecord(recordPath().parent_path());
+
+  Script script(session);
+  script.waitForScreen(Screen::kMenu).check([&] { EXPECT_EQ(zinko::record, c.recordAtStart); });
+  if (c.play) {
+    script.click(kSpeedZone)
+        .waitForScreen(Screen::kSpeed)
+        .playSpeed(kGameOf350)
+        .waitForScreen(Screen::kMenu)
+        .check([] { EXPECT_EQ(zinko::lastTotal, 350); });
+  }
+  script.escape();
+
+  EXPECT_EQ(runProgram(script), 0);
+  EXPECT_TRUE(script.finished()) << script.current();
+  EXPECT_EQ(readRecordFile(), c.after);
+  if (c.before == Before::kDirectory) {
+    EXPECT_TRUE(fs::is_directory(recordPath()));
+    EXPECT_TRUE(fs::is_empty(recordPath())) << "nothing is written inside the directory";
+  }
+  ExpectNothingElseTouched(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RecordFaultTableTest,
+    ::testing::Values(FaultCase{"ThousandBytesCutToFour", Before::kFile, thousandBytes(0x2C, 0x01),
+                                300, false, Bytes{0x2C, 0x01, 0, 0}},
+                      FaultCase{"ThousandBytesBeaten", Before::kFile, thousandBytes(0x2C, 0x01),
+                                300, true, Bytes{0x5E, 0x01, 0, 0}},
+                      FaultCase{"ThousandBytesNotBeaten", Before::kFile, thousandBytes(0xE8, 0x03),
+                                1000, true, Bytes{0xE8, 0x03, 0, 0}},
+                      FaultCase{"LargestNegative",
+                                Before::kFile,
+                                {0, 0, 0, 0x80},
+                                -2147483647 - 1,
+                                true,
+                                Bytes{0x5E, 0x01, 0, 0}},
+                      FaultCase{"LargestNegativeKept",
+                                Before::kFile,
+                                {0, 0, 0, 0x80},
+                                -2147483647 - 1,
+                                false,
+                                Bytes{0, 0, 0, 0x80}},
+                      FaultCase{
+                          "DirectoryNamedPnt", Before::kDirectory, {}, 0, true, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using RecordFaultDeathTest = RecordFaultTest;
+
+// "./pnt" leads to a device that reads zeros and refuses every write: the run ends at the final
+// write with the stream error and status -1, and the link and everything else stay as they were.
+TEST_F(RecordFaultDeathTest, FullDeviceEndsWithStreamErrorAndTouchesNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  fs::create_symlink("/dev/full", recordPath());
+  const Listing before = listingWithoutRecord(recordPath().parent_path());
+  EXPECT_EXIT(
+      {
+        Script script(session);
+        script.waitForScreen(Screen::kMenu)
+            .click(kSpeedZone)
+            .waitForScreen(Screen::kSpeed)
+            .playSpeed(kGameOf350)
+            .waitForScreen(Screen::kMenu)
+            .check([] {
+              if (zinko::record != 350) std::exit(3);
+            })
+            .escape();
+        runProgram(script);
+        std::exit(4);  // the run must not come back
+      },
+      ::testing::ExitedWithCode(255), "stream error: .*pnt");
+  EXPECT_TRUE(fs::is_symlink(recordPath()));
+  EXPECT_EQ(fs::read_symlink(recordPath()), "/dev/full");
+  ExpectNothingElseTouched(before);
+}
+
+}  // namespace
+}  // namespace zinko_test
