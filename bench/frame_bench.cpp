@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -38,13 +39,19 @@ double cpuMicros() {
 struct Stopwatch {
   std::vector<double> perFrame;
   double blockStart = 0;
+  std::uint64_t callsStart = 0;
+  double callsPerFrame = 0;
 
   void onFrame(platform::testing::HeadlessSession& session, int frame, int firstMeasured) {
     if (frame < firstMeasured) return;
     if ((frame - firstMeasured) % kBlock == 0) {
       const double now = cpuMicros();
-      if (frame > firstMeasured) perFrame.push_back((now - blockStart) / kBlock);
+      if (frame > firstMeasured) {
+        perFrame.push_back((now - blockStart) / kBlock);
+        callsPerFrame = static_cast<double>(session.renderCalls() - callsStart) / kBlock;
+      }
       blockStart = now;
+      callsStart = session.renderCalls();
       if (static_cast<int>(perFrame.size()) == kBlocks) session.stop();
     }
   }
@@ -89,6 +96,7 @@ double runVelmir(bool batched) {
     watch.onFrame(session, frame, kWarmUpFrames);
   });
   session.run(velmir::Main);
+  std::fprintf(stderr, "renderer calls per frame: %.1f\n", watch.callsPerFrame);
   if (velmir::cnt[1] + velmir::cnt[2] != 3)
     std::fprintf(stderr, "frame_bench: the trick is not half played\n");
   return watch.median();
@@ -106,6 +114,7 @@ double runZinko(bool batched) {
     watch.onFrame(session, frame, kWarmUpFrames);
   });
   session.run(zinko::Main);
+  std::fprintf(stderr, "renderer calls per frame: %.1f\n", watch.callsPerFrame);
   return watch.median();
 }
 
