@@ -61,17 +61,6 @@ Bytes thousandBytes(std::uint8_t low, std::uint8_t high) {
   return bytes;
 }
 
-// A game of Zinko-Speed with the total 350: three full rounds, one of 50, six wrong clicks.
-const std::vector<int> kGameOf350 = {100,
-                                     100,
-                                     100,
-                                     50,
-                                     Script::kWrongClick,
-                                     Script::kWrongClick,
-                                     Script::kWrongClick,
-                                     Script::kWrongClick,
-                                     Script::kWrongClick,
-                                     Script::kWrongClick};
 
 // Files and folders beside the program that a run must leave as they are.
 class RecordFaultTest : public ZinkoSessionTest {

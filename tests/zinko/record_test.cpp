@@ -27,17 +27,6 @@ struct RecordCase {
   std::optional<Bytes> after;  // nothing: no file could be written
 };
 
-// Rounds of 100, 100, 100, 50 and six wrong clicks.
-const std::vector<int> kGameOf350 = {100,
-                                     100,
-                                     100,
-                                     50,
-                                     Script::kWrongClick,
-                                     Script::kWrongClick,
-                                     Script::kWrongClick,
-                                     Script::kWrongClick,
-                                     Script::kWrongClick,
-                                     Script::kWrongClick};
 
 class RecordFileTest : public ZinkoSessionTest, public ::testing::WithParamInterface<RecordCase> {};
 

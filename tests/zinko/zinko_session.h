@@ -120,4 +120,16 @@ class ZinkoSessionTest : public ::testing::Test {
   std::filesystem::path previousDir_;
 };
 
+// A Zinko-Speed game with the total 350: rounds of 100, 100, 100, 50 and six wrong clicks.
+inline const std::vector<int> kGameOf350 = {100,
+                                            100,
+                                            100,
+                                            50,
+                                            Script::kWrongClick,
+                                            Script::kWrongClick,
+                                            Script::kWrongClick,
+                                            Script::kWrongClick,
+                                            Script::kWrongClick,
+                                            Script::kWrongClick};
+
 }  // namespace zinko_test
