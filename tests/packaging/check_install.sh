@@ -3,7 +3,9 @@
 source "$E2E_LIB"
 build=$1
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+pid=
+# A failed check must not leave the game running: the test would hang until its timeout.
+trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$prefix"; true' EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
