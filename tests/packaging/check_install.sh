@@ -5,7 +5,11 @@ build=$1
 prefix=$(mktemp -d)
 pid=
 # A failed check must not leave the game running: the test would hang until its timeout.
-trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; rm -rf "$prefix"; true' EXIT
+cleanup() {
+  if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; fi
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
