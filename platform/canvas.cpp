@@ -6,6 +6,7 @@
 
 #include "platform/atlas.h"
 #include "platform/canvas_driver.h"
+#include "platform/detail/frame_record.h"
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/internal.h"
@@ -93,6 +94,28 @@ void rectangleAt(SDL_Texture* texture, const SDL_FPoint uv[4], double left, doub
 
 }  // namespace
 
+namespace detail {
+
+FrameRecord& frameRecord() {
+  static FrameRecord record;
+  return record;
+}
+
+DrawCall& recordDrawCall(DrawCall::Kind kind) {
+  DrawCall& call = frameRecord().drawing.emplace_back();
+  call.kind = kind;
+  call.style = state();
+  return call;
+}
+
+void recordFrameShown() {
+  FrameRecord& record = frameRecord();
+  std::swap(record.shown, record.drawing);
+  record.drawing.clear();
+}
+
+}  // namespace detail
+
 const TCanvas& currentCanvas() {
   return state();
 }
@@ -131,6 +154,11 @@ void selectScale(double scaleX, double scaleY) {
 
 void drawImage(const TImage* image, double x, double y, int frame) {
   if (!image || frame < 0 || frame >= image->frames()) return;
+  detail::DrawCall& call = detail::recordDrawCall(detail::DrawCall::Kind::kImage);
+  call.image = image;
+  call.frame = frame;
+  call.x = x;
+  call.y = y;
   const TImage::Placement& placed = image->placement(state().blendMode == kMasked);
   auto* texture = static_cast<SDL_Texture*>(placed.texture);
   if (!texture) return;
@@ -145,6 +173,10 @@ void drawImage(const TImage* image, double x, double y, int frame) {
 }
 
 void drawText(std::string_view text, double x, double y) {
+  detail::DrawCall& call = detail::recordDrawCall(detail::DrawCall::Kind::kText);
+  call.text = text;
+  call.x = x;
+  call.y = y;
   const TextureRegion& font = fontRegion();
   if (!font.texture) return;
   const float pageWidth = static_cast<float>(font.textureWidth),
@@ -173,6 +205,11 @@ std::pair<SDL_Texture*, SDL_FPoint> whitePoint() {
 }
 
 void drawRectangle(double x, double y, double width, double height) {
+  detail::DrawCall& call = detail::recordDrawCall(detail::DrawCall::Kind::kRectangle);
+  call.x = x;
+  call.y = y;
+  call.width = width;
+  call.height = height;
   const auto [white, centre] = whitePoint();
   if (!white) return;
   const SDL_FPoint uv[4] = {centre, centre, centre, centre};
@@ -182,6 +219,8 @@ void drawRectangle(double x, double y, double width, double height) {
 void drawPolygon(std::span<const float> points) {
   const int count = static_cast<int>(points.size() / 2);
   if (count < 3) return;
+  detail::recordDrawCall(detail::DrawCall::Kind::kPolygon)
+      .points.assign(points.begin(), points.end());
   const auto [white, centre] = whitePoint();
   if (!white) return;
   std::vector<SDL_FPoint> placed(count);

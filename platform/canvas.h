@@ -18,6 +18,7 @@ struct TCanvas {
   int blendMode = kMasked;
   double rotation = 0.0, scaleX = 1.0, scaleY = 1.0;
   double ix = 1.0, iy = 0.0, jx = 0.0, jy = 1.0;
+  bool operator==(const TCanvas&) const = default;
 };
 
 // The current drawing state (read-only: change it with the select operations).

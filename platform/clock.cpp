@@ -10,10 +10,12 @@ namespace platform {
 
 namespace {
 
+// The manual clock counts microseconds from a start value a test chooses; the real one is the
+// system's monotonic clock since boot. Both are kept as 64-bit counts that never wrap; the
+// millisecond counter is their low 32 bits.
 struct ClockState {
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   bool manual = false;
-  int manualNow = 0;
+  std::int64_t manualMicros = 0;
 };
 
 ClockState& clockState() {
@@ -21,13 +23,9 @@ ClockState& clockState() {
   return state;
 }
 
-long long realMicros() {
-  auto elapsed = std::chrono::steady_clock::now() - clockState().start;
-  return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
-}
-
-int realNow() {
-  return static_cast<int>(realMicros() / 1000);
+std::int64_t realMicros() {
+  const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::microseconds>(sinceBoot).count();
 }
 
 }  // namespace
@@ -37,31 +35,52 @@ namespace detail {
 bool manualClock() {
   return clockState().manual;
 }
-void setManualClock(bool on, int now) {
+
+void setManualClock(bool on, int start) {
   clockState().manual = on;
-  clockState().manualNow = now;
+  // The count starts where the millisecond counter reads `start`, negative values included.
+  clockState().manualMicros = static_cast<std::int64_t>(static_cast<std::uint32_t>(start)) * 1000;
 }
+
 void advanceManualClock(int milliseconds) {
-  if (milliseconds > 0) clockState().manualNow += milliseconds;
+  if (milliseconds > 0) clockState().manualMicros += std::int64_t{milliseconds} * 1000;
 }
 
-long long microsecondClock() {
-  return clockState().manual ? clockState().manualNow * 1000LL : realMicros();
+std::int64_t microsecondClock() {
+  return clockState().manual ? clockState().manualMicros : realMicros();
 }
 
-void sleepUntilMicros(long long due) {
-  if (clockState().manual) {
-    const long long now = clockState().manualNow * 1000LL;
-    if (due > now) clockState().manualNow = static_cast<int>((due + 999) / 1000);
+void sleepUntilMicros(std::int64_t due) {
+  ClockState& c = clockState();
+  if (c.manual) {
+    // The manual clock moves in whole milliseconds.
+    if (due > c.manualMicros) c.manualMicros = (due + 999) / 1000 * 1000;
     return;
   }
-  std::this_thread::sleep_until(clockState().start + std::chrono::microseconds(due));
+  const std::int64_t wait = due - realMicros();
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
 }
 
 }  // namespace detail
 
 int millisecondClock() {
-  return clockState().manual ? clockState().manualNow : realNow();
+  const auto millis = static_cast<std::uint64_t>(detail::microsecondClock() / 1000);
+  return static_cast<int>(static_cast<std::uint32_t>(millis));
+}
+
+int millisecondsBetween(int earlier, int later) {
+  return static_cast<int>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));
+}
+
+long long TClockFollower::follow(int reading) {
+  if (!started_) {
+    started_ = true;
+    count_ = reading;
+  } else {
+    count_ += millisecondsBetween(last_, reading);
+  }
+  last_ = reading;
+  return count_;
 }
 
 void sleep(int milliseconds) {
@@ -73,12 +92,18 @@ void sleep(int milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-TTimer::TTimer(int rate) : start_(millisecondClock()), period_(rate > 0 ? 1000 / rate : 1000) {
+namespace {
+std::int64_t unbrokenMillis() {
+  return detail::microsecondClock() / 1000;
+}
+}  // namespace
+
+TTimer::TTimer(int rate) : start_(unbrokenMillis()), period_(rate > 0 ? 1000 / rate : 1000) {
   if (period_ < 1) period_ = 1;
 }
 
 int TTimer::Ticks() const {
-  return (millisecondClock() - start_) / period_;
+  return static_cast<int>((unbrokenMillis() - start_) / period_);
 }
 
 void TTimer::Wait() {
@@ -89,8 +114,8 @@ void TTimer::Wait() {
       consumed_ = ticks;  // every waiting tick is taken: missed ticks are not made up
       return;
     }
-    const int due = start_ + (consumed_ + 1) * period_;
-    sleep(due - millisecondClock());
+    const std::int64_t due = start_ + std::int64_t{consumed_ + 1} * period_;
+    sleep(static_cast<int>(due - unbrokenMillis()));
   }
 }
 

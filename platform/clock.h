@@ -4,10 +4,27 @@
 
 namespace platform {
 
-// Milliseconds since the platform started.
+// The system's millisecond counter: milliseconds since the machine started, as a 32-bit signed
+// value that wraps from 2^31 - 1 to -2^31 (after 24.8 days). Take differences of readings with
+// millisecondsBetween, never by plain subtraction.
 int millisecondClock();
+// Milliseconds from one reading to a later one, right across the counter's wrap for readings
+// less than 24.8 days apart.
+int millisecondsBetween(int earlier, int later);
 // Stops the program for the given time; input that comes meanwhile is counted afterwards.
 void sleep(int milliseconds);
+
+// Follows the millisecond counter across its wrap: readings given in order become one unbroken
+// count that starts at the first reading, for whatever must run on smoothly (sways, phases).
+class TClockFollower {
+ public:
+  long long follow(int reading);
+
+ private:
+  bool started_ = false;
+  int last_ = 0;
+  long long count_ = 0;
+};
 
 // A periodic timer; ticks are counted from the active clock.
 class TTimer {
@@ -21,7 +38,7 @@ class TTimer {
   int period() const { return period_; }
 
  private:
-  int start_;
+  std::int64_t start_;  // on the clock's unbroken count, which never wraps
   int period_;
   int consumed_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/detail/frame_record.h"
 #include "platform/input.h"
 #include "platform/internal.h"
 #include "platform/process.h"
@@ -46,7 +47,7 @@ void setVsync(int on) {
 // does not move the schedule.
 void paceFrame() {
   detail::Display& d = detail::display();
-  const long long now = detail::microsecondClock();
+  const std::int64_t now = detail::microsecondClock();
   if (!d.paceStarted) {  // the first frame of a run shows at once
     d.paceStarted = true;
     d.paceBase = now;
@@ -54,7 +55,7 @@ void paceFrame() {
     return;
   }
   const int rate = d.refreshRate > 0 ? d.refreshRate : 60;
-  const long long due = d.paceBase + (d.paceFrame + 1) * 1000LL / rate * 1000LL;
+  const std::int64_t due = d.paceBase + (d.paceFrame + 1) * 1000LL / rate * 1000LL;
   if (now > due + 1000) {
     d.paceBase = now;
     d.paceFrame = 0;
@@ -132,6 +133,7 @@ void flipFrame(int sync) {
     setVsync(sync > 0 ? 1 : 0);
   }
   SDL_RenderPresent(d.renderer);
+  detail::recordFrameShown();
   pumpMessages();
   if (h.active) {
     ++h.framesShown;
@@ -143,6 +145,7 @@ void clearFrame() {
   detail::Display& d = detail::display();
   if (!d.renderer) return;
   detail::flushDrawing();
+  detail::recordDrawCall(detail::DrawCall::Kind::kClear);
   SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
   SDL_RenderClear(d.renderer);
 }

@@ -2,6 +2,7 @@
 // State shared inside the platform layer; never included by the games.
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace platform::detail {
@@ -14,8 +15,8 @@ struct Display {
   unsigned generation = 1;
   int width = 0, height = 0;
   int refreshRate = 60;
-  int vsync = -1;          // as last set on the renderer; -1 unknown
-  long long paceBase = 0;  // microseconds
+  int vsync = -1;             // as last set on the renderer; -1 unknown
+  std::int64_t paceBase = 0;  // microseconds, on the unbroken clock
   int paceFrame = 0;
   bool paceStarted = false;
 };
@@ -31,13 +32,15 @@ struct Headless {
 };
 Headless& headless();
 
-// The clock: real, or manual for tests and benchmarks.
+// The clock: real, or manual for tests and benchmarks, which starts where the millisecond
+// counter reads `start`.
 bool manualClock();
-void setManualClock(bool on, int now = 0);
+void setManualClock(bool on, int start = 0);
 void advanceManualClock(int milliseconds);
-// The same clock in microseconds, for pacing frames without rounding drift.
-long long microsecondClock();
-void sleepUntilMicros(long long due);
+// The same clock in microseconds as an unbroken 64-bit count (it does not wrap), for timers and
+// for pacing frames without rounding drift.
+std::int64_t microsecondClock();
+void sleepUntilMicros(std::int64_t due);
 
 // Input state is forgotten between sessions.
 void resetInput();

@@ -97,11 +97,13 @@ void MakeObjs() {
 }
 
 void LoopFrame() {
-  objs[kEmblem]->rot = static_cast<float>(75 + 2 * platform::degreeCosine(0.1 * tms));
+  // The sways run on tmsRun, which goes on smoothly where the clock wraps.
+  objs[kEmblem]->rot = static_cast<float>(75 + 2 * platform::degreeCosine(0.1 * tmsRun));
   // Every random draw of a frame comes from a generator seeded with the clock.
   platform::seedRandom(tms);
   tmr->Wait();
   tms = platform::millisecondClock();
+  tmsRun = tmsFollower.follow(tms);
   platform::clearFrame();
 
   // Escape or a close request during a game only returns to the start screen.

@@ -13,6 +13,8 @@ void reset() {
   clk = 0;
   mx = my = 0;
   tms = 0;
+  tmsRun = 0;
+  tmsFollower = platform::TClockFollower{};
   hov = nullptr;
   tmr.reset();
   poly.fill(0);

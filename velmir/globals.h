@@ -39,13 +39,15 @@ inline std::array<std::unique_ptr<platform::TImage>, 20> imgs{};  // 0 white pix
 inline std::array<std::string, 7> lbl{};  // button labels, index 1-6 = objs 150-155
 
 // --- frame state ---
-inline int scr = kStartScreen;               // screen state (kStartScreen .. kGameOver)
-inline int clk = 0;                          // click code of the frame: 0 none, 1 pressed, 2 held
-inline float mx = 0, my = 0;                 // pointer position of the frame
-inline int tms = 0;                          // millisecond clock, read once a frame after the wait
-inline o* hov = nullptr;                     // object under the pointer, written by o::Updt
-inline std::optional<platform::TTimer> tmr;  // 60 Hz timer pacing the loop
-inline std::array<float, 6> poly{};          // corners of one pointer triangle
+inline int scr = kStartScreen;                // screen state (kStartScreen .. kGameOver)
+inline int clk = 0;                           // click code of the frame: 0 none, 1 pressed, 2 held
+inline float mx = 0, my = 0;                  // pointer position of the frame
+inline int tms = 0;                           // millisecond clock, read once a frame after the wait
+inline long long tmsRun = 0;                  // tms followed across the clock's wrap, for the sways
+inline platform::TClockFollower tmsFollower;  // carries tmsRun from one reading to the next
+inline o* hov = nullptr;                      // object under the pointer, written by o::Updt
+inline std::optional<platform::TTimer> tmr;   // 60 Hz timer pacing the loop
+inline std::array<float, 6> poly{};           // corners of one pointer triangle
 
 // --- rules ---
 inline std::array<pl, 3> plrs{};                  // seats 1 and 2; slot 0 unused

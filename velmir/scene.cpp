@@ -28,7 +28,7 @@ namespace {
 
 // Two turned rectangles behind a hovered label, swaying by up to 2 degrees either way.
 void DrawHighlight(const o& obj, const HalfSize& half) {
-  const float w = obj.rot + 2.0f * static_cast<float>(platform::degreeCosine(0.08 * tms));
+  const float w = obj.rot + 2.0f * static_cast<float>(platform::degreeCosine(0.08 * tmsRun));
   Styl(w, 2.7f * half.hw, 3.9f * half.hh, 4, 130, 130, 150, 0.2f);
   platform::drawImage(imgs[0].get(), obj.px, obj.py, 0);
   Styl(w, 2.4f * half.hw, 3.4f * half.hh, 3, 0, 0, 100, 0.1f);

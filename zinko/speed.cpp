@@ -82,7 +82,8 @@ bool roundFrame() {
     }
   }
 
-  if (chosen == 0 && roundPoints != 0 && lastStep < platform::millisecondClock() - kPointInterval) {
+  if (chosen == 0 && roundPoints != 0 &&
+      platform::millisecondsBetween(lastStep, platform::millisecondClock()) > kPointInterval) {
     lastStep = platform::millisecondClock();
     roundPoints = roundPoints - 1;
   }

@@ -101,7 +101,7 @@ bool Frame::savePng(const std::string& path) const {
   return png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
 }
 
-HeadlessSession::HeadlessSession() {
+HeadlessSession::HeadlessSession(int clockStart) {
   detail::closeDisplay();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -111,7 +111,8 @@ HeadlessSession::HeadlessSession() {
   h.active = true;
   h.beforePresent = [] { readBackInto(lastFrame()); };
   lastFrame() = Frame{};
-  detail::setManualClock(true, 0);
+  detail::setManualClock(true, clockStart);
+  detail::frameRecord() = detail::FrameRecord{};
   detail::resetInput();
   detail::resetRandom();
   detail::resetImageSettings();
@@ -158,6 +159,9 @@ void HeadlessSession::advanceClock(int milliseconds) {
 int HeadlessSession::clockNow() const {
   return millisecondClock();
 }
+void HeadlessSession::setClock(int reading) {
+  detail::setManualClock(true, reading);
+}
 
 void HeadlessSession::moveMouse(int x, int y) {
   SDL_Event event{};
@@ -201,6 +205,9 @@ void HeadlessSession::gainFocus() {
 
 const Frame& HeadlessSession::grabFrame() const {
   return lastFrame();
+}
+const std::vector<DrawCall>& HeadlessSession::drawnCalls() const {
+  return detail::frameRecord().shown;
 }
 Frame HeadlessSession::readCurrentFrame() const {
   return readBack();

@@ -7,7 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/detail/frame_record.h"
+
 namespace platform::testing {
+
+using DrawCall = platform::detail::DrawCall;
+
+// Where the manual clock starts unless a test says otherwise: three days after the machine
+// started, far from 0 and from the counter's wrap.
+constexpr int kDefaultClockStart = 259'200'000;
 
 // Thrown by endProgram inside a session.
 struct ProgramEnded {
@@ -29,7 +37,7 @@ struct Frame {
 
 class HeadlessSession {
  public:
-  HeadlessSession();
+  explicit HeadlessSession(int clockStart = kDefaultClockStart);
   ~HeadlessSession();
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -45,6 +53,8 @@ class HeadlessSession {
   // The manual clock: it moves only when the program waits or when a test advances it.
   void advanceClock(int milliseconds);
   int clockNow() const;
+  // Sets the millisecond counter to `reading`, before a run starts.
+  void setClock(int reading);
 
   // Real SDL events put on the queue; the game sees them at its next input query.
   void moveMouse(int x, int y);
@@ -60,6 +70,8 @@ class HeadlessSession {
 
   // The last frame shown (read back before it was presented).
   const Frame& grabFrame() const;
+  // The drawing calls of the last frame shown, in order, each with its drawing state.
+  const std::vector<DrawCall>& drawnCalls() const;
   // Reads the frame being drawn now, before it is shown.
   Frame readCurrentFrame() const;
   // Switches drawing batches off (one renderer call per drawing), for measurements.

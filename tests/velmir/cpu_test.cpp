@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/random.h"
+#include "platform/testing/session.h"
 #include "tests/velmir/cases.h"
 #include "tests/velmir/deal.h"
 #include "velmir/globals.h"
@@ -149,9 +150,27 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"LeadTen", {4, 9}, 0, 10, 1.0}),
     CaseName<RateCase>);
 
-TEST(CpuEarlyStop, ChanceIsARealChance) {
-  EXPECT_GE(kCpuEarlyStopChance, 0.2);
-  EXPECT_LE(kCpuEarlyStopChance, 0.5);
+// In play the generator is seeded with the clock of each frame. Over a run of frames the
+// computer, slightly ahead with a weaker card before its best one, stops early on a real share of
+// them: neither never nor always.
+TEST_F(CpuTest, EarlyStopIsARealChanceOverFrameClockSeeds) {
+  constexpr int kFrames = 3000;
+  int early = 0;
+  int clock = platform::testing::kDefaultClockStart;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SetHand(2, {5, 3, 9});
+    cnt[2] = 0;
+    tbl[2].fill(nullptr);
+    turn = 2;
+    sums[1] = 0;
+    sums[2] = 2;
+    platform::seedRandom(clock);
+    early += PlayedSlot() == 1;
+    clock += frame % 3 == 0 ? 16 : 17;
+  }
+  const double share = static_cast<double>(early) / kFrames;
+  EXPECT_GE(share, 0.2);
+  EXPECT_LE(share, 0.5);
 }
 
 // --- whole seeded games ---

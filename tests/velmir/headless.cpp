@@ -46,7 +46,32 @@ void HeadlessTest::ClickAt(int frame, Point p) {
 
 int HeadlessTest::RunTo(int last) {
   At(last, [this] { session.stop(); });
-  return session.run(velmir::Main);
+  const int status = session.run(velmir::Main);
+  EXPECT_EQ(status, kStopped) << "the program ended (status " << status << ") after frame "
+                              << session.framesShown() << ", before frame " << last;
+  ExpectEverythingRan();
+  return status;
+}
+
+int HeadlessTest::RunToEnd(int limit) {
+  bool ranOut = false;
+  At(limit, [this, &ranOut] {
+    ranOut = true;
+    session.stop();
+  });
+  const int status = session.run(velmir::Main);
+  EXPECT_FALSE(ranOut) << "the program was still running after frame " << limit;
+  script_.erase(limit);
+  ExpectEverythingRan();
+  return status;
+}
+
+void HeadlessTest::ExpectEverythingRan() {
+  for (const auto& [frame, actions] : script_) {
+    ADD_FAILURE() << actions.size() << " action(s) scheduled after frame " << frame
+                  << " never ran: the run ended after frame " << session.framesShown();
+  }
+  script_.clear();
 }
 
 void HeadlessTest::SaveShot(const std::string& name) const {

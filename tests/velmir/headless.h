@@ -37,14 +37,21 @@ class HeadlessTest : public ::testing::Test {
   void At(int frame, std::function<void()> fn);
   // A move, press and release at (x, y) after frame `frame`: the next frame sees a press.
   void ClickAt(int frame, Point p);
-  // Runs the program until frame `last` has been shown (result -1000) or it ends (its status).
+  // Runs the program until frame `last` has been shown and returns kStopped. The test fails if
+  // the program ends before that frame or if anything scheduled never ran.
   int RunTo(int last);
+  // Runs the program until it ends by itself and returns its status. The test fails if it is
+  // still running after frame `limit` or if anything scheduled never ran.
+  int RunToEnd(int limit);
+
+  static constexpr int kStopped = -1000;
 
   void SaveShot(const std::string& name) const;
 
   platform::testing::HeadlessSession session;
 
  private:
+  void ExpectEverythingRan();
   std::map<int, std::vector<std::function<void()>>> script_;
 };
 

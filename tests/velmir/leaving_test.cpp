@@ -56,7 +56,7 @@ TEST_P(LeavingTest, GamesReturnToStartAndStartEnds) {
     At(8, [&] { Leave(way); });
   }
   const int endFrame = screen == kStartScreen ? 5 : 8;
-  EXPECT_EQ(RunTo(endFrame + 3), 0);
+  EXPECT_EQ(RunToEnd(endFrame + 3), 0);
   EXPECT_EQ(session.framesShown(), endFrame) << "it ends within the next frame";
 }
 

@@ -151,13 +151,12 @@ class ButtonTest : public HeadlessTest, public ::testing::WithParamInterface<Fir
 TEST_P(ButtonTest, PressFires) {
   const FireCase& c = GetParam();
   ClickAt(3, c.button);
-  At(4, [&] { EXPECT_EQ(scr, c.wantScreen); });
-  const int status = RunTo(4);
   if (c.wantScreen < 0) {
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RunToEnd(10), 0);
     EXPECT_EQ(session.framesShown(), 3) << "the program ends within the frame of the press";
   } else {
-    EXPECT_EQ(status, -1000);
+    At(4, [&] { EXPECT_EQ(scr, c.wantScreen); });
+    RunTo(4);
   }
 }
 
@@ -171,9 +170,13 @@ TEST_P(ButtonTest, MovingOntoItWithTheButtonHeldFires) {
     EXPECT_EQ(scr, kStartScreen) << "the press itself was on nothing";
     session.moveMouse(c.button.x, c.button.y);
   });
-  At(6, [&] { EXPECT_EQ(scr, c.wantScreen); });
-  const int status = RunTo(6);
-  EXPECT_EQ(status, c.wantScreen < 0 ? 0 : -1000);
+  if (c.wantScreen < 0) {
+    EXPECT_EQ(RunToEnd(10), 0);
+    EXPECT_EQ(session.framesShown(), 5) << "the program ends within the frame it reaches Exit";
+  } else {
+    At(6, [&] { EXPECT_EQ(scr, c.wantScreen); });
+    RunTo(6);
+  }
 }
 
 TEST_P(ButtonTest, HoveringAloneDoesNotFire) {

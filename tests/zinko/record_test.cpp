@@ -27,7 +27,6 @@ struct RecordCase {
   std::optional<Bytes> after;  // nothing: no file could be written
 };
 
-
 class RecordFileTest : public ZinkoSessionTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(RecordFileTest, ReadAtStartWrittenAtTheEnd) {

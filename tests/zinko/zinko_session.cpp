@@ -230,6 +230,9 @@ int ZinkoSessionTest::runWith(const std::function<void()>& entry, Script& script
   });
   const int status = session.run(entry);
   session.setFrameHook(nullptr);
+  EXPECT_TRUE(script.finished()) << "the run ended (status " << status << ") after frame "
+                                 << session.framesShown() << " while " << script.current()
+                                 << " had not run";
   return status;
 }
 
