@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/game.h"
@@ -88,7 +90,8 @@ TEST_P(SpeedChoiceTest, FirstFrameClick) {
         EXPECT_EQ(session.framesShown(), 1);
         EXPECT_EQ(zinko::chosen, 1) << "the click counts in the round's first frame";
         EXPECT_EQ(zinko::roundPoints, c.points);
-        EXPECT_GE(session.clockNow() - started, 200) << "a pause after the deal and the choice";
+        EXPECT_GE(platform::millisecondsBetween(started, session.clockNow()), 200)
+            << "a pause after the deal and the choice";
         for (int i = 0; i < zinko::kOfferSize; ++i) {
           if (offerCentre(i).x == clicked.x) chosenPosition = i;
         }
@@ -174,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Points, SpeedBoxTest,
 struct FallCase {
   const char* name;
   int extraMs;  // added to the clock after every frame
+  int clockStart = platform::testing::kDefaultClockStart;
 };
 
 class SpeedPointsTest : public ZinkoSessionTest, public ::testing::WithParamInterface<FallCase> {};
@@ -182,6 +186,7 @@ class SpeedPointsTest : public ZinkoSessionTest, public ::testing::WithParamInte
 // never more than one a frame; at 0 they stay, and a right card then scores nothing.
 TEST_P(SpeedPointsTest, FallToZeroOnePerIntervalAtMostOneAFrame) {
   const int extra = GetParam().extraMs;
+  session.setClock(GetParam().clockStart);
   auto points = std::make_shared<int>(100);
   auto stepAt = std::make_shared<int>(0);
   auto earliest = std::make_shared<int>(0);  // the clock can be no earlier in the next frame
@@ -198,10 +203,11 @@ TEST_P(SpeedPointsTest, FallToZeroOnePerIntervalAtMostOneAFrame) {
             EXPECT_GE(dropped, 0);
             EXPECT_LE(dropped, 1) << "at most one point a frame";
             if (dropped == 1) {
-              EXPECT_GT(zinko::lastStep - *stepAt, 100);
-              EXPECT_LE(zinko::lastStep, session.clockNow());
+              EXPECT_GT(platform::millisecondsBetween(*stepAt, zinko::lastStep), 100);
+              EXPECT_GE(platform::millisecondsBetween(zinko::lastStep, session.clockNow()), 0);
             } else if (*points > 0) {
-              EXPECT_LE(*earliest - *stepAt, 100) << "a point was due";
+              EXPECT_LE(platform::millisecondsBetween(*stepAt, *earliest), 100)
+                  << "a point was due";
               EXPECT_EQ(zinko::lastStep, *stepAt);
             }
             *points = zinko::roundPoints;
@@ -227,10 +233,12 @@ TEST_P(SpeedPointsTest, FallToZeroOnePerIntervalAtMostOneAFrame) {
   EXPECT_TRUE(script.finished()) << script.current();
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, SpeedPointsTest,
-                         ::testing::Values(FallCase{"Paced", 0}, FallCase{"SlowFrames", 60},
-                                           FallCase{"LateFrames", 250}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, SpeedPointsTest,
+    ::testing::Values(FallCase{"Paced", 0}, FallCase{"SlowFrames", 60}, FallCase{"LateFrames", 250},
+                      FallCase{"PacedAcrossTheWrap", 0, INT_MAX - 3000},
+                      FallCase{"LateFramesAcrossTheWrap", 250, INT_MAX - 3000}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZinkoSessionTest, EscapeMidGameKeepsTheFinishedRoundsAndTheRecord) {
   writeRecordFile({50, 0, 0, 0});

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/process.h"
 #include "zinko/game.h"
@@ -156,7 +157,7 @@ Script& Script::markClock() {
 }
 
 int Script::sinceMark() const {
-  return session_.clockNow() - mark_;
+  return platform::millisecondsBetween(mark_, session_.clockNow());
 }
 
 Script& Script::playSpeed(std::vector<int> scores) {
