@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed
+# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|deals
 # Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
@@ -106,8 +106,25 @@ case "${1:-}" in
     wait_screen menu
     escape_ends_program
     ;;
+  deals)
+    # Two runs, started at different moments, deal different first Zinko-Speed rounds: the
+    # cards' pixels differ.
+    for run in 1 2; do
+      start
+      wait_screen menu
+      click "$id" 300 560
+      wait_screen speed
+      sleep 1.5  # the cards have turned over
+      shot "$id" "$work/round$run.png"
+      /usr/bin/convert "$work/round$run.png" -crop 1024x500+0+200 rgb:"$work/cards$run.rgb"
+      xdotool key Escape
+      wait_screen menu
+      escape_ends_program
+    done
+    cmp -s "$work/cards1.rgb" "$work/cards2.rgb" && fail "both runs dealt the same first round"
+    ;;
   *)
-    fail "usage: zinko_e2e.sh window|memory|speed"
+    fail "usage: zinko_e2e.sh window|memory|speed|deals"
     ;;
 esac
 echo "zinko e2e $1: ok"
