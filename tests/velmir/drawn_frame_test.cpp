@@ -3,6 +3,7 @@
 // game-over texts and the pointer, each in its style) and compared with what the game drew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -46,6 +47,50 @@ std::string Decimal(int n) {
   return std::to_string(n);
 }
 
+// What never changes once start-up has made the objects, and where the game screens put the
+// cards, buttons and arrows: these come from the rules of the screens, not from the scene read
+// back, so a drawing that strays from them shows as a difference.
+void PlaceByTheRules(int i, o& obj, const Scene& before) {
+  static const char* const kLabels[] = {"1Pl", "2Pl", "Exit", "", "<-", "->"};
+  static const float kTurns[] = {-6, 5, -3, 0, 0, 0};
+  const bool inGame = before.scr == kOnePlayerGame || before.scr == kTwoPlayerGame;
+  if (i >= 1 && i <= kCardCount) {
+    obj.img = imgs[(i - 1) % 11 + 1].get();
+    obj.sx = obj.sy = 0.6f;
+    obj.bm = 3;
+    obj.r = obj.g = obj.b = 255;
+    if (inGame) {
+      // A shown card lies either in a hand display or on the table.
+      for (int p = 1; p <= 2; ++p) {
+        for (int n = 1; n <= 4; ++n) {
+          if (tbl[p][n] == objs[i]) {
+            obj.px = 90.0f * n + 175, obj.py = p == 1 ? 350 : 250, obj.rot = 10;
+            return;
+          }
+        }
+      }
+      const bool seat1 = obj.py > 300;
+      obj.py = seat1 ? 500 : 100;
+      obj.rot = -4;
+      obj.px = static_cast<float>(90 * std::clamp((static_cast<int>(obj.px) + 5) / 90, 1, 8) - 5);
+    }
+  } else if (i >= kOnePlayer && i <= kRight && i != kEmblem) {
+    const int k = i - kOnePlayer;
+    obj.txt = kLabels[k];
+    obj.sx = 2.2f, obj.sy = 2.7f, obj.rot = kTurns[k];
+    obj.bm = 3, obj.r = obj.g = obj.b = 255;
+    if (i <= kExit) obj.px = 400, obj.py = 385.0f + 85 * k;
+    if (i >= kLeft && inGame) {
+      obj.px = i == kLeft ? 40 : 760;
+      obj.py = turn == 1 ? 420 : 190;
+    }
+  } else if (i == kEmblem) {
+    obj.img = imgs[11].get();
+    obj.px = 410, obj.py = 120, obj.sx = 1, obj.sy = 2;
+    obj.bm = 3, obj.r = obj.g = obj.b = 255, obj.a = 1;
+  }
+}
+
 // The frame after `before`, whose clock reads `now`, when no input came in between.
 std::vector<DrawCall> ExpectedFrame(const Scene& before, int now) {
   using namespace draw_test;
@@ -55,6 +100,7 @@ std::vector<DrawCall> ExpectedFrame(const Scene& before, int now) {
   for (int i = 0; i <= 200; ++i) {
     if (!before.objs[i] || before.objs[i]->a <= 0) continue;
     o obj = *before.objs[i];
+    PlaceByTheRules(i, obj, before);
     // The emblem sways on the clock of the frame before.
     if (i == kEmblem) obj.rot = float(75 + 2 * std::cos(0.1 * before.tms * M_PI / 180));
     float hw = 50, hh = 60;
