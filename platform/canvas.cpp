@@ -104,13 +104,25 @@ FrameRecord& frameRecord() {
 DrawCall& recordDrawCall(DrawCall::Kind kind) {
   DrawCall& call = frameRecord().drawing.emplace_back();
   call.kind = kind;
-  call.style = state();
+  if (kind != DrawCall::Kind::kClear) call.style = state();  // a clear is black whatever the state
   return call;
 }
 
-void recordFrameShown() {
+void noteImageChanged() {
+  ++frameRecord().imageChanges;
+}
+
+bool frameUnchanged() {
+  const FrameRecord& record = frameRecord();
+  return record.imageChanges == record.imageChangesShown && record.drawing == record.shown;
+}
+
+void recordFrameShown(bool drawn) {
   FrameRecord& record = frameRecord();
-  std::swap(record.shown, record.drawing);
+  if (drawn) {
+    std::swap(record.shown, record.drawing);
+    record.imageChangesShown = record.imageChanges;
+  }
   record.drawing.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Carries drawings out as textured triangles. Consecutive triangles with the same texture and
-// blend mode go to the renderer in one call.
+// blend mode form one batch, sent to the renderer in one call. A frame's batches and clears wait
+// until the frame is shown, so a frame that turns out unchanged is never rendered at all.
 #include <SDL.h>
 
 #include <cstdint>
@@ -16,26 +17,39 @@ class TCanvasDriver {
   // A fan of triangles from the first point.
   void fan(SDL_Texture* texture, SDL_BlendMode blend, const SDL_FPoint* points, int count,
            SDL_FPoint uv, SDL_Color colour);
-  // Sends what is waiting to the renderer.
+  // Fills the frame with black, in its turn among the drawings.
+  void clear();
+  // Sends everything waiting to the renderer now.
   void flush();
-  // Forgets what is waiting (its renderer is gone).
+  // Forgets what is waiting (its renderer is gone, or the frame is not to be rendered).
   void discard();
+  // Whether anything of the frame being drawn has reached the renderer already.
+  bool renderedSinceShown() const { return rendered_; }
+  // The frame was shown or skipped: a new one begins.
+  void frameDone() { rendered_ = false; }
 
-  // The texture of the drawings waiting, if any.
-  SDL_Texture* pendingTexture() const { return vertices_.empty() ? nullptr : texture_; }
+  // The texture of the batch being gathered, if any.
+  SDL_Texture* pendingTexture() const { return open_ ? batches_.back().texture : nullptr; }
 
   void setBatching(bool on) { batching_ = on; }
   std::uint64_t renderCalls() const { return renderCalls_; }
 
  private:
-  void begin(SDL_Texture* texture, SDL_BlendMode blend);
+  struct Batch {
+    bool clear = false;
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+  };
+  Batch& begin(SDL_Texture* texture, SDL_BlendMode blend);
   void end();
 
   std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
-  SDL_Texture* texture_ = nullptr;
-  SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
+  std::vector<int> indices_;  // relative to their batch's first vertex
+  std::vector<Batch> batches_;
+  bool open_ = false;  // the last batch takes more triangles
   bool batching_ = true;
+  bool rendered_ = false;
   std::uint64_t renderCalls_ = 0;
 };
 

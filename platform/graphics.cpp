@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/canvas_driver.h"
 #include "platform/clock.h"
 #include "platform/detail/frame_record.h"
 #include "platform/input.h"
@@ -69,6 +70,22 @@ void paceFrame() {
   }
 }
 
+// A synchronised flip of a frame that is not shown still lasts until the display's next
+// vertical blank, counted from the last one a shown frame met.
+void waitForBlankUnshown() {
+  detail::Display& d = detail::display();
+  SDL_DisplayMode mode{};
+  int rate = d.refreshRate;
+  if (SDL_GetWindowDisplayMode(d.window, &mode) == 0 && mode.refresh_rate > 0)
+    rate = mode.refresh_rate;
+  const std::int64_t period = 1000000 / rate;
+  const std::int64_t now = detail::microsecondClock();
+  if (d.lastBlank <= 0 || now - d.lastBlank > 60 * period) d.lastBlank = now;
+  const std::int64_t next = d.lastBlank + ((now - d.lastBlank) / period + 1) * period;
+  detail::sleepUntilMicros(next);
+  d.lastBlank = next;
+}
+
 }  // namespace
 
 namespace detail {
@@ -121,19 +138,34 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
 void flipFrame(int sync) {
   detail::Display& d = detail::display();
   if (!d.renderer) return;
-  detail::flushDrawing();
+  detail::Headless& h = detail::headless();
+  // A frame that draws exactly what is on screen is neither rendered nor shown.
+  const bool drawn = d.redraw || h.drawEveryFrame || canvasDriver().renderedSinceShown() ||
+                     !detail::frameUnchanged();
+  if (drawn) {
+    detail::flushDrawing();
+  } else {
+    canvasDriver().discard();
+  }
   if (sync < 0)
     paceFrame();
   else
     d.paceStarted = false;
-  detail::Headless& h = detail::headless();
-  if (h.active) {
-    if (h.beforePresent) h.beforePresent();
-  } else {
-    setVsync(sync > 0 ? 1 : 0);
+  if (drawn) {
+    if (h.active) {
+      if (h.beforePresent) h.beforePresent();
+    } else {
+      setVsync(sync > 0 ? 1 : 0);
+    }
+    d.redraw = false;
+    SDL_RenderPresent(d.renderer);
+    if (sync > 0) d.lastBlank = detail::microsecondClock();
+    ++h.framesDrawn;
+  } else if (sync > 0 && !h.active) {
+    waitForBlankUnshown();
   }
-  SDL_RenderPresent(d.renderer);
-  detail::recordFrameShown();
+  detail::recordFrameShown(drawn);
+  canvasDriver().frameDone();
   pumpMessages();
   if (h.active) {
     ++h.framesShown;
@@ -144,10 +176,8 @@ void flipFrame(int sync) {
 void clearFrame() {
   detail::Display& d = detail::display();
   if (!d.renderer) return;
-  detail::flushDrawing();
   detail::recordDrawCall(detail::DrawCall::Kind::kClear);
-  SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(d.renderer);
+  canvasDriver().clear();
 }
 
 void hideMousePointer() {

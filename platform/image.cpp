@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include "platform/atlas.h"
+#include "platform/detail/frame_record.h"
 #include "platform/internal.h"
 #include "platform/png_decode.h"
 
@@ -64,6 +65,7 @@ std::int32_t TPixmap::ReadPixel(int x, int y) const {
 }
 
 TImage::~TImage() {
+  detail::noteImageChanged();
   dropTextures();
 }
 
@@ -130,6 +132,7 @@ std::unique_ptr<TImage> makeImage(int cellWidth, int cellHeight, int firstCell, 
   if (columns * rows < static_cast<long long>(firstCell) + cellCount) return nullptr;
 
   std::unique_ptr<TImage> image(new TImage());
+  detail::noteImageChanged();
   image->frameWidth_ = cellWidth;
   image->frameHeight_ = cellHeight;
   image->frameCount_ = cellCount;
@@ -183,6 +186,7 @@ TPixmap* lockImage(TImage* image, int frame) {
 void unlockImage(TImage* image) {
   if (!image || !image->lock_) return;
   image->lock_.reset();
+  detail::noteImageChanged();
   // The new pixels go to where the old ones were.
   for (int masked = 0; masked < 2; ++masked) {
     TImage::Placement& placement = image->placements_[masked];

@@ -85,9 +85,22 @@ void handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           state.forgetPresses();  // presses seen around an activation change are not trusted
           break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          detail::display().redraw = true;  // what the window showed may be gone
+          break;
         default:
           break;
       }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      detail::display().redraw = true;
       break;
     default:
       break;

@@ -19,6 +19,10 @@ struct Display {
   std::int64_t paceBase = 0;  // microseconds, on the unbroken clock
   int paceFrame = 0;
   bool paceStarted = false;
+  // The picture on screen may be gone (a new window, exposed, resized, another screen): the
+  // next frame is drawn even when it is unchanged.
+  bool redraw = true;
+  std::int64_t lastBlank = 0;  // microseconds, when a synchronised flip last returned
 };
 Display& display();
 void closeDisplay();
@@ -27,6 +31,8 @@ void closeDisplay();
 struct Headless {
   bool active = false;
   int framesShown = 0;
+  int framesDrawn = 0;
+  bool drawEveryFrame = false;  // for measuring what drawing a frame costs
   std::function<void(int)> frameHook;
   std::function<void()> beforePresent;  // reads the frame back
 };

@@ -28,13 +28,20 @@ struct DrawCall {
 
 struct FrameRecord {
   std::vector<DrawCall> drawing;  // since the last shown frame
-  std::vector<DrawCall> shown;    // of the frame last shown
+  std::vector<DrawCall> shown;    // of the frame on screen
+  // Counts every change of any image's pixels, and the count when the frame on screen was drawn:
+  // the same calls on changed pictures make another picture.
+  unsigned long long imageChanges = 0, imageChangesShown = 0;
 };
 FrameRecord& frameRecord();
 
 // Notes a call of the frame being drawn, with the drawing state now in force.
 DrawCall& recordDrawCall(DrawCall::Kind kind);
-// The frame being drawn is shown: its record becomes the shown one.
-void recordFrameShown();
+// An image was made, changed or destroyed.
+void noteImageChanged();
+// Whether the frame being drawn would show exactly what is on screen.
+bool frameUnchanged();
+// The frame being drawn was shown (drawn), or skipped as unchanged.
+void recordFrameShown(bool drawn);
 
 }  // namespace platform::detail

@@ -152,6 +152,12 @@ void HeadlessSession::stop() {
 int HeadlessSession::framesShown() const {
   return detail::headless().framesShown;
 }
+int HeadlessSession::framesDrawn() const {
+  return detail::headless().framesDrawn;
+}
+void HeadlessSession::setDrawEveryFrame(bool on) {
+  detail::headless().drawEveryFrame = on;
+}
 
 void HeadlessSession::advanceClock(int milliseconds) {
   detail::advanceManualClock(milliseconds);

@@ -49,6 +49,10 @@ class HeadlessSession {
   int run(const std::function<void()>& entry);
   [[noreturn]] void stop();
   int framesShown() const;
+  // Frames rendered and presented; a frame that draws exactly what is on screen is not.
+  int framesDrawn() const;
+  // Draws every frame, unchanged or not, for measuring what drawing a frame costs.
+  void setDrawEveryFrame(bool on);
 
   // The manual clock: it moves only when the program waits or when a test advances it.
   void advanceClock(int milliseconds);
@@ -68,7 +72,8 @@ class HeadlessSession {
   void loseFocus();
   void gainFocus();
 
-  // The last frame shown (read back before it was presented).
+  // The picture on screen after the last flip (read back before it was presented; a frame left
+  // unchanged keeps the picture of the one before).
   const Frame& grabFrame() const;
   // The drawing calls of the last frame shown, in order, each with its drawing state.
   const std::vector<DrawCall>& drawnCalls() const;

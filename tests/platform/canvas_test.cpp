@@ -276,7 +276,7 @@ TEST_F(Batching, DifferentPicturesRectanglesAndPolygonsShareOneRendererCall) {
     drawRectangle(30, 30, 4, 4);
     drawPolygon(triangle);
     drawImage(red.get(), 40, 10);
-    clearFrame();  // sends what waits
+    session_->readCurrentFrame();  // sends what waits
   };
   drawAll();  // the first drawing places the pictures
   const auto before = session_->renderCalls();
@@ -294,7 +294,7 @@ TEST_F(Batching, DifferentPicturesRectanglesAndPolygonsShareOneRendererCall) {
   drawImage(red.get(), 10, 10);
   selectBlendMode(kLight);
   drawImage(blue.get(), 10, 10);
-  clearFrame();
+  session_->readCurrentFrame();
   EXPECT_EQ(session_->renderCalls() - modes, 2u);
 }
 
