@@ -92,7 +92,7 @@ TEST_F(ZinkoSessionTest, ClicksWaitUntilNoCardTurns) {
         EXPECT_EQ(zinko::pick1, (*first)[0]);
         EXPECT_EQ(zinko::deck[(*first)[0]].rt, 180);
         EXPECT_EQ(zinko::ready, 0);
-        EXPECT_GE(script.sinceMark(), 100) << "the pause after a pick";
+        EXPECT_EQ(script.sinceMark(), 100) << "the pause after a pick, the frame shown at once";
       })
       .markClock()
       .click(cellCentre(1, 0))
@@ -107,7 +107,7 @@ TEST_F(ZinkoSessionTest, ClicksWaitUntilNoCardTurns) {
       .check([&] {
         EXPECT_EQ(zinko::pick2, -1) << "an open card cannot be picked again";
         EXPECT_EQ(zinko::ready, 1) << "and the gate stays open";
-        EXPECT_GE(script.sinceMark(), 100) << "the pause after a click on a card";
+        EXPECT_EQ(script.sinceMark(), 100) << "the pause after a click on a card";
       })
       .click(cellCentre(1, 0))
       .check([] {

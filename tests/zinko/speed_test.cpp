@@ -90,8 +90,8 @@ TEST_P(SpeedChoiceTest, FirstFrameClick) {
         EXPECT_EQ(session.framesShown(), 1);
         EXPECT_EQ(zinko::chosen, 1) << "the click counts in the round's first frame";
         EXPECT_EQ(zinko::roundPoints, c.points);
-        EXPECT_GE(platform::millisecondsBetween(started, session.clockNow()), 200)
-            << "a pause after the deal and the choice";
+        EXPECT_EQ(platform::millisecondsBetween(started, session.clockNow()), 200)
+            << "a pause of 100 ms after the deal and another after the choice";
         for (int i = 0; i < zinko::kOfferSize; ++i) {
           if (offerCentre(i).x == clicked.x) chosenPosition = i;
         }
