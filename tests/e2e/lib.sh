@@ -49,3 +49,31 @@ shot() {
 pixel() {
   /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# expect_picture_back WINDOW DIR: covers a window whose picture stands still with another one
+# for a moment, then unmaps and maps it, and expects the very same picture back each time (a
+# still frame is not drawn again, so the program must draw it anew when the window system
+# reports its content lost).
+expect_picture_back() {
+  local id=$1 dir=$2 step
+  shot "$id" "$dir/before.png"
+  /usr/bin/convert "$dir/before.png" rgb:"$dir/before.rgb"
+  for step in cover map; do
+    if [[ $step == cover ]]; then
+      "$COVER_WINDOW" "$id" 500
+    else
+      xdotool windowunmap --sync "$id"
+      sleep 0.5
+      xdotool windowmap --sync "$id"
+    fi
+    sleep 1
+    shot "$id" "$dir/after.png"
+    /usr/bin/convert "$dir/after.png" rgb:"$dir/after.rgb"
+    cmp -s "$dir/before.rgb" "$dir/after.rgb" || {
+      echo "e2e: the picture did not come back after the window was ${step}ed" >&2
+      return 1
+    }
+  done
+  # Without a window manager a window mapped again does not get the keyboard back by itself.
+  xdotool windowfocus --sync "$id"
+}

@@ -1,5 +1,5 @@
 # The real velmir program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash velmir_e2e.sh window|play|escape|exit|close
+# usage (inside xvfb-run): bash velmir_e2e.sh window|play|escape|exit|close|expose
 # Needs VELMIR (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 source "$E2E_LIB"
 
@@ -125,7 +125,17 @@ case_close() {
   expect_exit_zero
 }
 
+# A still game screen is not drawn again, yet comes back whole when the window is mapped again.
+case_expose() {
+  start
+  click "$id" 400 470
+  xdotool mousemove --window "$id" 600 300
+  sleep 5 # the cards have glided into their places
+  expect_picture_back "$id" "$shots" || fail "the game screen did not come back"
+  expect_running "after the window was mapped again"
+}
+
 case "${1:-}" in
-  window | play | escape | exit | close) "case_$1" ;;
+  window | play | escape | exit | close | expose) "case_$1" ;;
   *) fail "unknown case '${1:-}'" ;;
 esac

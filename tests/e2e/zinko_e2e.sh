@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|deals
+# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|deals|expose
 # Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
@@ -106,6 +106,15 @@ case "${1:-}" in
     wait_screen menu
     escape_ends_program
     ;;
+  expose)
+    # A still menu is not drawn again, yet comes back whole when the window is mapped again.
+    start
+    wait_screen menu
+    sleep 1
+    expect_picture_back "$id" "$work" || fail "the menu did not come back"
+    wait_screen menu
+    escape_ends_program
+    ;;
   deals)
     # Two runs, started at different moments, deal different first Zinko-Speed rounds: the
     # cards' pixels differ.
@@ -124,7 +133,7 @@ case "${1:-}" in
     cmp -s "$work/cards1.rgb" "$work/cards2.rgb" && fail "both runs dealt the same first round"
     ;;
   *)
-    fail "usage: zinko_e2e.sh window|memory|speed|deals"
+    fail "usage: zinko_e2e.sh window|memory|speed|deals|expose"
     ;;
 esac
 echo "zinko e2e $1: ok"
