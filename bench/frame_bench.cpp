@@ -1,6 +1,8 @@
 // CPU time per frame of a game screen, run headless through the real frame code with frames
 // read back, and of the least such a frame can cost (a cleared frame plus one full-window
-// textured quad). Prints the median over blocks of frames, in microseconds of process CPU time.
+// textured quad). Every frame is drawn, changed or not: this measures what drawing costs.
+// Prints the median over blocks of frames, in microseconds of process CPU time, and the
+// renderer calls per frame.
 // usage: frame_bench velmir game [--unbatched] | frame_bench zinko memory [--unbatched]
 //        frame_bench floor WIDTH HEIGHT
 #include <time.h>
@@ -28,6 +30,8 @@ namespace {
 constexpr int kWarmUpFrames = 120;
 constexpr int kBlock = 60;
 constexpr int kBlocks = 7;
+
+double callsPerFrame = 0;  // renderer calls per frame of the last run
 
 double cpuMicros() {
   timespec now{};
@@ -86,6 +90,7 @@ double runVelmir(bool batched) {
   std::filesystem::current_path(besideBench("velmir"));
   platform::testing::HeadlessSession session;
   session.setBatching(batched);
+  session.setDrawEveryFrame(true);
   velmir::reset();
   // "2Pl", then three plays: the trick stands half played with seat 2 to move, and the pointer
   // rests on "->" so its highlight shows.
@@ -96,7 +101,7 @@ double runVelmir(bool batched) {
     watch.onFrame(session, frame, kWarmUpFrames);
   });
   session.run(velmir::Main);
-  std::fprintf(stderr, "renderer calls per frame: %.1f\n", watch.callsPerFrame);
+  callsPerFrame = watch.callsPerFrame;
   if (velmir::cnt[1] + velmir::cnt[2] != 3)
     std::fprintf(stderr, "frame_bench: the trick is not half played\n");
   return watch.median();
@@ -106,6 +111,7 @@ double runZinko(bool batched) {
   std::filesystem::current_path(besideBench("zinko"));
   platform::testing::HeadlessSession session;
   session.setBatching(batched);
+  session.setDrawEveryFrame(true);
   zinko::reset();
   const std::vector<Click> clicks{{5, 500, 190}};  // the memory band
   Stopwatch watch;
@@ -114,12 +120,13 @@ double runZinko(bool batched) {
     watch.onFrame(session, frame, kWarmUpFrames);
   });
   session.run(zinko::Main);
-  std::fprintf(stderr, "renderer calls per frame: %.1f\n", watch.callsPerFrame);
+  callsPerFrame = watch.callsPerFrame;
   return watch.median();
 }
 
 double runFloor(int width, int height) {
   platform::testing::HeadlessSession session;
+  session.setDrawEveryFrame(true);
   Stopwatch watch;
   session.setFrameHook([&](int frame) { watch.onFrame(session, frame, kWarmUpFrames); });
   session.run([&] {
@@ -139,6 +146,7 @@ double runFloor(int width, int height) {
       platform::flipFrame(1);
     }
   });
+  callsPerFrame = watch.callsPerFrame;
   return watch.median();
 }
 
@@ -160,6 +168,6 @@ int main(int argc, char** argv) {
         "usage: frame_bench velmir game [--unbatched] | zinko memory [--unbatched] | floor W H\n");
     return 2;
   }
-  std::printf("%.1f\n", micros);
+  std::printf("%.1f %.1f\n", micros, callsPerFrame);
   return 0;
 }

@@ -29,10 +29,45 @@ def alternate(measure_value, measure_floor, rounds=ROUNDS):
     return statistics.median(values), statistics.median(floors)
 
 
-def frame_cpu(*args):
+def frame_bench(*args):
+    """CPU microseconds and renderer calls per frame of a headless run."""
     out = subprocess.run([path("bench", "frame_bench"), *args], check=True, capture_output=True,
                          text=True).stdout
-    return float(out.split()[0])
+    micros, calls = out.split()
+    return float(micros), float(calls)
+
+
+def frame_cpu(*args):
+    return frame_bench(*args)[0]
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def idle_cpu(program, name, points, rest, settle, seconds=10):
+    """Process CPU time over wall time of a real window left alone on a screen."""
+    process = subprocess.Popen([program], cwd=os.path.dirname(program))
+    try:
+        window = window_of(name)
+        if not window:
+            raise RuntimeError(f"no window of {program}")
+        time.sleep(1)
+        for x, y in points:
+            xdotool("mousemove", "--window", window, str(x), str(y))
+            time.sleep(0.1)
+            xdotool("click", "1")
+            time.sleep(0.3)
+        xdotool("mousemove", "--window", window, str(rest[0]), str(rest[1]))
+        time.sleep(settle)
+        cpu, wall = cpu_seconds(process.pid), time.monotonic()
+        time.sleep(seconds)
+        return (cpu_seconds(process.pid) - cpu) / (time.monotonic() - wall)
+    finally:
+        process.kill()
+        process.wait()
 
 
 def probe(frames, program, *args, drive=None):
@@ -84,9 +119,19 @@ def main():
     for game, screen, size in (("velmir", "game", ("800", "600")), ("zinko", "memory", ("1024", "768"))):
         value, floor = alternate(lambda: frame_cpu(game, screen), lambda: frame_cpu("floor", *size))
         figure(f"{game}.{screen}.frame_cpu_vs_floor", value, floor, "us_cpu_per_frame")
-        value, floor = alternate(lambda: frame_cpu(game, screen),
-                                 lambda: frame_cpu(game, screen, "--unbatched"))
-        figure(f"{game}.{screen}.batched_vs_unbatched", value, floor, "us_cpu_per_frame")
+        # Renderer calls are counted, not timed: one run of each is exact.
+        figure(f"{game}.{screen}.renderer_calls_batched_vs_unbatched",
+               frame_bench(game, screen)[1], frame_bench(game, screen, "--unbatched")[1],
+               "renderer_calls_per_frame")
+
+    # A still screen should cost next to nothing; the start screen of velmir sways and is drawn
+    # every frame. The floor is one whole core.
+    for name, program, title, points, rest, settle in (
+            ("zinko.menu.idle_cpu", zinko, "zinko", [], (600, 400), 2),
+            ("zinko.memory.idle_cpu", zinko, "zinko", [(500, 190)], (1000, 700), 3),
+            ("velmir.game.idle_cpu", velmir, "Velmir", [(400, 470)], (600, 300), 6),
+            ("velmir.start.cpu", velmir, "Velmir", [], (700, 40), 2)):
+        figure(name, idle_cpu(program, title, points, rest, settle), 1.0, "cpu_share")
 
     start_rounds = 5 if QUICK else 15
     for game, program, size in (("velmir", velmir, ("800", "600")), ("zinko", zinko, ("1024", "768"))):

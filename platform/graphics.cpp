@@ -121,13 +121,17 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     cannotOpen("no video");
   std::string title = titleText().empty() ? programName() : titleText();
-  Uint32 windowFlags = SDL_WINDOW_OPENGL | (depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // The window opens at the size asked for; whatever size it is given later, the picture is
+  // scaled to fit with its proportions kept, bars around it.
+  Uint32 windowFlags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                               height, windowFlags);
   if (!d.window) cannotOpen("no window");
   d.renderer = makeRenderer(d.window);
   if (!d.renderer) cannotOpen("no accelerated renderer");
-  if (depth != 0) SDL_RenderSetLogicalSize(d.renderer, width, height);
+  // Drawing and pointer positions stay in the game's own pixels at any window size.
+  SDL_RenderSetLogicalSize(d.renderer, width, height);
   SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
   d.width = width;
   d.height = height;
@@ -179,6 +183,18 @@ void clearFrame() {
   detail::recordDrawCall(detail::DrawCall::Kind::kClear);
   canvasDriver().clear();
 }
+
+namespace detail {
+
+void toggleFullScreen() {
+  Display& d = display();
+  if (!d.window) return;
+  const bool full = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  d.redraw = true;
+}
+
+}  // namespace detail
 
 void hideMousePointer() {
   SDL_ShowCursor(SDL_DISABLE);

@@ -58,6 +58,10 @@ void handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
       if (event.key.repeat) break;  // key repeat counts nothing
+      if (event.key.keysym.sym == SDLK_F11) {
+        detail::toggleFullScreen();  // the platform's own key, never seen by a game
+        break;
+      }
       if (int code = detail::virtualKeyOf(event.key.keysym.sym)) state.keys[code].press();
       break;
     case SDL_KEYUP:

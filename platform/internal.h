@@ -26,6 +26,8 @@ struct Display {
 };
 Display& display();
 void closeDisplay();
+// F11: the window fills the screen, or goes back to the size it had.
+void toggleFullScreen();
 
 // The headless session's switches (see testing/session.h).
 struct Headless {

@@ -77,3 +77,16 @@ expect_picture_back() {
   # Without a window manager a window mapped again does not get the keyboard back by itself.
   xdotool windowfocus --sync "$id"
 }
+
+# start_window_manager: a window manager for the rest of the script, for what only one does
+# (full screen on F11, sizes asked of the window).
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+}
+
+# geometry_of WINDOW: prints WIDTHxHEIGHT.
+geometry_of() {
+  xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'
+}

@@ -1,7 +1,7 @@
 # velmir end to end: the real program under Xvfb, one independent test a case.
-foreach(case window play escape exit close expose)
+foreach(case window play escape exit close expose resize)
   add_test(NAME velmir_e2e_${case}
-    COMMAND xvfb-run -a -s "-screen 0 1024x768x24"
+    COMMAND xvfb-run -a -s "-screen 0 1920x1080x24"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/velmir_e2e.sh ${case})
   # One Xvfb at a time: `xvfb-run -a` may pick the same display for two runs started together.
   set_tests_properties(velmir_e2e_${case} PROPERTIES

@@ -1,5 +1,5 @@
 # The real velmir program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash velmir_e2e.sh window|play|escape|exit|close|expose
+# usage (inside xvfb-run): bash velmir_e2e.sh window|play|escape|exit|close|expose|resize
 # Needs VELMIR (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 source "$E2E_LIB"
 
@@ -135,7 +135,41 @@ case_expose() {
   expect_running "after the window was mapped again"
 }
 
+# Full screen on F11 (1920 x 1080): the picture is scaled 1.8 times to fit its height, with bars
+# of 240 pixels at the sides, and clicks land where they do at 800 x 600. At 640 x 480 the
+# picture is scaled 0.8 times without bars.
+case_resize() {
+  start_window_manager
+  start
+  xdotool windowfocus --sync "$id"
+  xdotool key F11
+  sleep 1.5
+  [[ "$(geometry_of "$id")" == 1920x1080 ]] || fail "F11 gave a window of $(geometry_of "$id")"
+  shot "$id" "$shots/start.png"
+  (($(brightness "$shots/start.png" 100 540) == 0)) || fail "no bar left of the picture"
+  (($(brightness "$shots/start.png" 1820 540) == 0)) || fail "no bar right of the picture"
+  (($(brightness "$shots/start.png" 960 540) > 0)) || fail "no picture in the middle"
+  local box_start box_game
+  box_start=$(brightness "$shots/start.png" 1392 1058)
+  click "$id" 960 846 # "2Pl" at (400, 470) of the game's own pixels
+  sleep 0.5
+  shot "$id" "$shots/dealt.png"
+  mkdir -p "$SCREENSHOT_DIR"
+  cp "$shots/dealt.png" "$SCREENSHOT_DIR/velmir-1920x1080.png"
+  box_game=$(brightness "$shots/dealt.png" 1392 1058)
+  ((box_game * 10 < box_start * 8)) || fail "the click on 2Pl missed ($box_game vs $box_start)"
+  xdotool key Escape
+  xdotool key F11
+  sleep 1.5
+  [[ "$(geometry_of "$id")" == 800x600 ]] || fail "F11 again gave $(geometry_of "$id")"
+  xdotool windowsize --sync "$id" 640 480
+  sleep 1
+  click "$id" 320 444 # "Exit" at (400, 555)
+  expect_exit_zero
+  kill "$wm"
+}
+
 case "${1:-}" in
-  window | play | escape | exit | close | expose) "case_$1" ;;
+  window | play | escape | exit | close | expose | resize) "case_$1" ;;
   *) fail "unknown case '${1:-}'" ;;
 esac

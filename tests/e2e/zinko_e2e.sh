@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|deals|expose
+# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|deals|expose|resize
 # Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
@@ -115,6 +115,44 @@ case "${1:-}" in
     wait_screen menu
     escape_ends_program
     ;;
+  resize)
+    # Full screen on F11 (1920 x 1080): the picture is scaled 1.40625 times to fit its height,
+    # with bars of 240 pixels at the sides; at 512 x 384 it is scaled by a half. Clicks land
+    # where they do at 1024 x 768.
+    start_window_manager
+    start
+    wait_screen menu
+    xdotool windowfocus --sync "$id"
+    xdotool key F11
+    sleep 1.5
+    [[ "$(geometry_of "$id")" == 1920x1080 ]] || fail "F11 gave $(geometry_of "$id")"
+    click "$id" 802 267 # the Zinko-Memory band at (400, 190)
+    sleep 1
+    shot "$id" "$work/big.png"
+    mkdir -p "$SCREENSHOT_DIR"
+    cp "$work/big.png" "$SCREENSHOT_DIR/zinko-1920x1080.png"
+    # shellcheck disable=SC2046
+    is_colour $(pixel "$work/big.png" 100 540) 0 0 0 || fail "no bar left of the picture"
+    # shellcheck disable=SC2046
+    is_colour $(pixel "$work/big.png" 1337 211) 144 152 255 || fail "the click missed Zinko-Memory"
+    xdotool key Escape
+    xdotool key F11
+    sleep 1.5
+    [[ "$(geometry_of "$id")" == 1024x768 ]] || fail "F11 again gave $(geometry_of "$id")"
+    xdotool windowsize --sync "$id" 512 384
+    sleep 1
+    click "$id" 200 280 # the Zinko-Speed band at (400, 560)
+    sleep 1
+    shot "$id" "$work/small.png"
+    # shellcheck disable=SC2046
+    is_colour $(pixel "$work/small.png" 390 75) 144 152 255 || fail "the click missed Zinko-Speed"
+    # shellcheck disable=SC2046
+    is_colour $(pixel "$work/small.png" 450 150) 0 0 0 || fail "not the Zinko-Speed screen"
+    xdotool key Escape
+    sleep 0.5
+    escape_ends_program
+    kill "$wm"
+    ;;
   deals)
     # Two runs, started at different moments, deal different first Zinko-Speed rounds: the
     # cards' pixels differ.
@@ -133,7 +171,7 @@ case "${1:-}" in
     cmp -s "$work/cards1.rgb" "$work/cards2.rgb" && fail "both runs dealt the same first round"
     ;;
   *)
-    fail "usage: zinko_e2e.sh window|memory|speed|deals|expose"
+    fail "usage: zinko_e2e.sh window|memory|speed|deals|expose|resize"
     ;;
 esac
 echo "zinko e2e $1: ok"
