@@ -8,7 +8,8 @@ void setApplicationTitle(const char* title);
 
 // Opens a window whose drawing area is exactly width x height and makes it the drawing target.
 // depth 0 asks for a window on the desktop; refreshRate is the pace of flipFrame(-1).
-// Without an accelerated renderer the program says so on standard error and exits non-zero.
+// Without a display to show the window on, or without an accelerated renderer, the program
+// says so on standard error and exits non-zero.
 void openGraphicsWindow(int width, int height, int depth = 0, int refreshRate = 60, int flags = 0);
 
 // Shows the drawn frame: sync 1 waits for the display's vertical blank, -1 paces frames in
