@@ -124,6 +124,7 @@ struct CellView {
   int flags;
   int blend;
   double turn, scaleX, scaleY;
+  double offset;  // of the drawing point from the window's middle
 };
 
 [[maybe_unused]] void PrintTo(const CellView& v, std::ostream* os) {
@@ -176,7 +177,7 @@ TEST_P(CellsApart, EveryFrameShowsOnlyItsOwnCell) {
     clearFrame();
     selectBlendMode(v.blend);
     selectRotationAndScale(v.turn, v.scaleX, v.scaleY);
-    drawImage(image.get(), kWidth / 2.0 + 0.3, kHeight / 2.0 + 0.4, cell);
+    drawImage(image.get(), kWidth / 2 + v.offset, kHeight / 2 + v.offset, cell);
     const Stray s = strayAndLit(frame(), kCellColours[cell]);
     EXPECT_LE(s.level, 2) << "a neighbouring cell's colour shows";
     EXPECT_GT(s.lit, 0) << "the frame is drawn";
@@ -185,17 +186,21 @@ TEST_P(CellsApart, EveryFrameShowsOnlyItsOwnCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Images, CellsApart,
-    ::testing::Values(CellView{"FilteredEnlarged", kImageFiltered, kAlpha, 0, 9, 9},
-                      CellView{"FilteredTurned", kImageDefault, kAlpha, 33, 7.5, 4.25},
-                      CellView{"FilteredSlightlyLarger", kImageFiltered, kAlpha, 0, 1.37, 1.37},
-                      CellView{"FilteredShrunk", kImageFiltered, kAlpha, 10, 0.45, 0.6},
-                      CellView{"FilteredMasked", kImageDefault, kMasked, 85, 9, 18},
-                      CellView{"SharpTurned", 0, kAlpha, 200, 6.3, 5.1},
-                      CellView{"SharpShrunk", 0, kSolid, 45, 0.7, 0.7}),
+    ::testing::Values(CellView{"FilteredEnlarged", kImageFiltered, kAlpha, 0, 9, 9, 0.3},
+                      CellView{"FilteredTurned", kImageDefault, kAlpha, 33, 7.5, 4.25, 0.3},
+                      CellView{"FilteredSlightlyLarger", kImageFiltered, kAlpha, 0, 1.37, 1.37,
+                               0.3},
+                      CellView{"FilteredShrunk", kImageFiltered, kAlpha, 10, 0.45, 0.6, 0.3},
+                      CellView{"FilteredMasked", kImageDefault, kMasked, 85, 9, 18, 0.3},
+                      CellView{"SharpTurned", 0, kAlpha, 200, 6.3, 5.1, 0.3},
+                      CellView{"SharpShrunk", 0, kSolid, 45, 0.7, 0.7, 0.3},
+                      // Edges through pixel centres: the pixels on the left and top edges are
+                      // drawn, and turned half round they sample the cell's far edge.
+                      CellView{"SharpHalfRoundOnPixelCentres", 0, kSolid, 180, 1, 1, 0.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Pixels written into a frame reach its edges in the texture too: the old edge colour does not
-// linger around the frame, and the neighbouring frame's colour never comes in.
+// Pixels written into a frame reach its edges in the texture too: the frame stays solid up to
+// its edges, drawn upright, and the neighbouring frame's colour never comes in, drawn turned.
 TEST_F(Images, WrittenFramesStayApart) {
   auto image = createImage(4, 4, 2, kImageFiltered | kImageDynamic);
   ASSERT_TRUE(image);
@@ -217,6 +222,13 @@ TEST_F(Images, WrittenFramesStayApart) {
   const Stray s = strayAndLit(frame(), {0, 255, 0});
   EXPECT_LE(s.level, 2);
   EXPECT_GT(s.lit, 100);
+
+  clearFrame();
+  selectRotationAndScale(0, 12, 12);
+  drawImage(image.get(), 10, 8, 0);  // covers x 10 to 58, y 8 to 56
+  const auto f = frame();
+  for (auto [x, y] : {std::pair{10, 30}, {57, 30}, {30, 8}, {30, 55}, {30, 30}})
+    expectPixel(f, x, y, {0, 255, 0});
 }
 
 // A picture without alpha on pure red, like the card pictures: smoothly scaled, its edges fade
@@ -275,7 +287,7 @@ TEST_P(MaskedEdges, EdgesFadeInTheirOwnColours) {
 
 INSTANTIATE_TEST_SUITE_P(Images, MaskedEdges,
                          ::testing::Values(MaskedView{"CardScale", -4, 0.6, 0.6, 48.3, 32.2},
-                                           MaskedView{"CardScaleUpright", 0, 0.6, 0.6, 30, 20},
+                                           MaskedView{"CardOnTheTable", 10, 0.6, 0.6, 30.4, 20.7},
                                            // the top edge crosses the window
                                            MaskedView{"BackgroundScale", 85, 9, 18, 48, 95}),
                          [](const auto& info) { return std::string(info.param.name); });
