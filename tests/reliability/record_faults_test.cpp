@@ -196,6 +196,10 @@ TEST_F(RecordFaultDeathTest, RefusedWriteKeepsThePreviousRecord) {
   const Listing before = listingWithoutRecord(recordPath().parent_path());
   refused_writes::RefusedWrites refused(
       (fs::temp_directory_path() / "zinko-refused-writes.pipe").string());
+  // The child runs this test again in a scratch folder of its own: it leaves the program in
+  // this one, so that its record file is the one checked here.
+  const char* const kFolder = "ZINKO_TEST_PARENT_FOLDER";
+  setenv(kFolder, recordPath().parent_path().c_str(), 0);
   EXPECT_EXIT(
       {
         Script script(session);
@@ -206,6 +210,7 @@ TEST_F(RecordFaultDeathTest, RefusedWriteKeepsThePreviousRecord) {
             .waitForScreen(Screen::kMenu)
             .check([&] {
               if (zinko::record != 350) std::exit(3);
+              fs::current_path(std::getenv(kFolder));
               refused.begin();
             })
             .escape();
@@ -213,6 +218,7 @@ TEST_F(RecordFaultDeathTest, RefusedWriteKeepsThePreviousRecord) {
         std::exit(4);  // the run must not come back
       },
       ::testing::ExitedWithCode(255), "");
+  unsetenv(kFolder);
   const std::string said = refused.said();
   EXPECT_NE(said.find("stream error: cannot write ./pnt: File too large"), std::string::npos)
       << said;
