@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct StopCase {
   int signal;
   Screen at;  // where the signal comes
 };
+[[maybe_unused]] void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // The program's stop signals are caught for the test and given back afterwards.
 class StopSignalTest : public ZinkoSessionTest, public ::testing::WithParamInterface<StopCase> {
