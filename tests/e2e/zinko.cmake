@@ -1,5 +1,5 @@
 # zinko end to end: the real program under Xvfb, one independent test a case.
-foreach(case window memory speed)
+foreach(case window memory speed signal_int signal_term signal_hup nodisplay)
   add_test(NAME zinko_e2e_${case}
     COMMAND xvfb-run -a -s "-screen 0 1280x1024x24"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh ${case})
