@@ -7,33 +7,44 @@ namespace platform {
 
 namespace {
 
-// Spreads the colours of the kept pixels of one cell into its cut-out pixels, breadth first,
-// so each cut-out pixel takes the colour of a nearest kept one (counting diagonal steps as one).
+// Spreads the colours of the kept pixels of one cell into its cut-out pixels, breadth first from
+// the kept pixels that touch them, so each cut-out pixel takes the colour of a nearest kept one
+// (counting diagonal steps as one). The work grows with the cut-out pixels, not the cell.
 void spreadKeptColours(const PixelSheet& sheet, int left, int top, int width, int height) {
-  const std::size_t count = static_cast<std::size_t>(width) * height;
-  std::vector<int> queue;
-  queue.reserve(count);
-  std::vector<bool> coloured(count, false);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (sheet.at(left + x, top + y)[3] != 0) {
-        coloured[static_cast<std::size_t>(y) * width + x] = true;
-        queue.push_back(y * width + x);
+  enum : std::uint8_t { kCut, kColoured, kQueued };
+  std::vector<std::uint8_t> state(static_cast<std::size_t>(width) * height);
+  std::vector<int> cut, queue;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = sheet.at(left, top + y);
+    for (int x = 0; x < width; ++x) {
+      const bool kept = row[x * 4 + 3] != 0;
+      state[y * width + x] = kept ? kColoured : kCut;
+      if (!kept) cut.push_back(y * width + x);
+    }
+  }
+  if (cut.empty() || cut.size() == state.size()) return;  // nothing cut out, or nothing kept
+  auto neighbours = [&](int index, auto&& visit) {
+    const int x = index % width, y = index / width;
+    for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+      for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx)
+        visit(ny * width + nx);
+  };
+  for (int index : cut)
+    neighbours(index, [&](int n) {
+      if (state[n] == kColoured) {
+        state[n] = kQueued;
+        queue.push_back(n);
       }
-  if (queue.empty() || queue.size() == count) return;  // nothing kept, or nothing cut out
+    });
   for (std::size_t next = 0; next < queue.size(); ++next) {
-    const int x = queue[next] % width, y = queue[next] / width;
-    const std::uint8_t* from = sheet.at(left + x, top + y);
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
-        const int index = ny * width + nx;
-        if (coloured[index]) continue;
-        coloured[index] = true;
-        std::memcpy(sheet.at(left + nx, top + ny), from, 3);  // the colour; alpha stays 0
-        queue.push_back(index);
-      }
+    const int from = queue[next];
+    const std::uint8_t* colour = sheet.at(left + from % width, top + from / width);
+    neighbours(from, [&](int n) {
+      if (state[n] != kCut) return;
+      state[n] = kQueued;
+      std::memcpy(sheet.at(left + n % width, top + n / width), colour, 3);  // alpha stays 0
+      queue.push_back(n);
+    });
   }
 }
 

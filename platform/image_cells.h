@@ -16,7 +16,7 @@ struct PixelSheet {
   }
 };
 
-// One cell of a picture cut into a grid.
+// A picture cut into a grid of equal cells.
 struct CellGrid {
   int cellWidth, cellHeight, columns, rows;
 };

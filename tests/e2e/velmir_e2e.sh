@@ -147,6 +147,7 @@ expect_stopped_by() {
   [[ "$stopped_status" == $((128 + number)) ]] ||
     fail "SIG$signal: exit status $stopped_status, not $((128 + number))"
   ((stopped_ms < 3000)) || fail "SIG$signal took $stopped_ms ms to end the program"
+  echo "SIG$signal: status $stopped_status after $stopped_ms ms"
 }
 
 # A close request during a game is an Escape: back to the start screen, still running.

@@ -114,6 +114,7 @@ stop_in_a_mode() {
   [[ "$stopped_status" == $((128 + number)) ]] ||
     fail "SIG$signal: exit status $stopped_status, not $((128 + number))"
   ((stopped_ms < 3000)) || fail "SIG$signal took $stopped_ms ms to end the program"
+  echo "SIG$signal: status $stopped_status after $stopped_ms ms"
   [[ "$(stat -c %s "$work/pnt")" == 4 ]] || fail "the record file is not 4 bytes"
   value=$(od -An -td4 "$work/pnt" | tr -d ' ')
   ((value >= 0 && value <= 1000)) || fail "the new record was not saved (record $value)"
