@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 namespace refused_writes {
@@ -16,8 +17,12 @@ namespace refused_writes {
 class RefusedWrites {
  public:
   // Made in the test and again in the child before the death test's statement runs; both hold
-  // the pipe open for reading, so what the child says waits there for the test.
-  explicit RefusedWrites(std::string pipePath) : path_(std::move(pipePath)) {
+  // the same pipe in `folder` open for reading, so what the child says waits there for the
+  // test. The pipe is named after the test's process, which the child learns from its
+  // environment.
+  explicit RefusedWrites(const std::string& folder) {
+    ::setenv(kTestProcess, std::to_string(::getpid()).c_str(), 0);  // the child keeps the test's
+    path_ = folder + "/refused-writes." + std::getenv(kTestProcess) + ".pipe";
     ::mkfifo(path_.c_str(), 0600);  // the child finds it made already
     reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   }
@@ -44,10 +49,12 @@ class RefusedWrites {
     for (ssize_t got; reader_ >= 0 && (got = ::read(reader_, buffer, sizeof buffer)) > 0;)
       text.append(buffer, static_cast<std::size_t>(got));
     ::unlink(path_.c_str());
+    ::unsetenv(kTestProcess);
     return text;
   }
 
  private:
+  static constexpr const char* kTestProcess = "REFUSED_WRITES_TEST_PROCESS";
   std::string path_;
   int reader_ = -1;
 };

@@ -203,7 +203,7 @@ TEST_F(Streams, OldFileStaysUntilClose) {
 TEST_F(Streams, AFailingWriteKeepsTheOldFile) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   writeBytes("pnt", {0xFF, 0xFF, 0xFF, 0xFF});
-  refused_writes::RefusedWrites refused(std::string(TEST_OUTPUT_DIR) + "/refused_writes.pipe");
+  refused_writes::RefusedWrites refused(TEST_OUTPUT_DIR);
   EXPECT_EXIT(
       {
         refused.begin();

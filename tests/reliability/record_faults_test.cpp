@@ -194,8 +194,7 @@ TEST_F(RecordFaultDeathTest, RefusedWriteKeepsThePreviousRecord) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   writeRecordFile({0x2C, 0x01, 0, 0});
   const Listing before = listingWithoutRecord(recordPath().parent_path());
-  refused_writes::RefusedWrites refused(
-      (fs::temp_directory_path() / "zinko-refused-writes.pipe").string());
+  refused_writes::RefusedWrites refused(fs::temp_directory_path().string());
   // The child runs this test again in a scratch folder of its own: it leaves the program in
   // this one, so that its record file is the one checked here.
   const char* const kFolder = "ZINKO_TEST_PARENT_FOLDER";
