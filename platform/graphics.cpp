@@ -35,6 +35,14 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
   std::exit(1);
 }
 
+// Video drivers that draw where nobody sees it: good for the headless session only.
+bool showsNothing(const char* driver) {
+  if (!driver) return true;
+  for (const char* name : {"offscreen", "dummy", "evdev"})
+    if (SDL_strcmp(driver, name) == 0) return true;
+  return false;
+}
+
 void setVsync(int on) {
   detail::Display& d = detail::display();
   if (d.vsync == on) return;
@@ -120,6 +128,11 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   if (d.window) detail::closeDisplay();
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     cannotOpen("no video");
+  // Without a display the game would run on unseen: say so and end instead.
+  if (!detail::headless().active && showsNothing(SDL_GetCurrentVideoDriver())) {
+    std::fprintf(stderr, "cannot open the game window: no display to show it on\n");
+    std::exit(1);
+  }
   std::string title = titleText().empty() ? programName() : titleText();
   // The window opens at the size asked for; whatever size it is given later, the picture is
   // scaled to fit with its proportions kept, bars around it.

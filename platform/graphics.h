@@ -10,7 +10,8 @@ void setApplicationTitle(const char* title);
 // depth 0 asks for a window on the desktop; refreshRate is the pace of flipFrame(-1). Whatever
 // size the window is given later (or full screen, toggled with F11), the game keeps drawing and
 // reading the pointer in width x height pixels, scaled to fit with bars around.
-// Without an accelerated renderer the program says so on standard error and exits non-zero.
+// Without a display to show the window on, or without an accelerated renderer, the program
+// says so on standard error and exits non-zero.
 void openGraphicsWindow(int width, int height, int depth = 0, int refreshRate = 60, int flags = 0);
 
 // Shows the drawn frame: sync 1 waits for the display's vertical blank, -1 paces frames in

@@ -2,6 +2,7 @@
 
 #include "platform/atlas.h"
 #include "platform/detail/frame_record.h"
+#include "platform/image_cells.h"
 #include "platform/internal.h"
 #include "platform/png_decode.h"
 
@@ -23,14 +24,15 @@ int effectiveFlags(int flags) {
   return flags == kImageDefault ? (kImageMasked | kImageFiltered) : flags;
 }
 
-// In a picture without alpha, pixels of the mask colour become transparent.
-void applyMask(DecodedPng& picture, int flags) {
+// In a picture without alpha, pixels of the mask colour become transparent, coloured like the
+// nearest kept pixel of their cell.
+void applyMask(DecodedPng& picture, int flags, int cellWidth, int cellHeight) {
   if (!(flags & kImageMasked) || picture.hasAlpha) return;
   const ImageSettings& s = settings();
-  for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
-    if (picture.rgba[i] == s.maskRed && picture.rgba[i + 1] == s.maskGreen &&
-        picture.rgba[i + 2] == s.maskBlue)
-      picture.rgba[i + 3] = 0;
+  const PixelSheet sheet{picture.rgba.data(), picture.width, picture.height};
+  const CellGrid grid{cellWidth, cellHeight, picture.width / cellWidth,
+                      picture.height / cellHeight};
+  cutMaskColour(sheet, grid, s.maskRed, s.maskGreen, s.maskBlue);
 }
 
 SDL_Texture* upload(const std::vector<std::uint8_t>& rgba, int width, int height, bool filtered) {
@@ -70,10 +72,10 @@ TImage::~TImage() {
 }
 
 int TImage::frameLeft(int frame) const {
-  return ((firstCell_ + frame) % columns_) * frameWidth_;
+  return ((firstCell_ + frame) % columns_) * (frameWidth_ + 2 * gutter_) + gutter_;
 }
 int TImage::frameTop(int frame) const {
-  return ((firstCell_ + frame) / columns_) * frameHeight_;
+  return ((firstCell_ + frame) / columns_) * (frameHeight_ + 2 * gutter_) + gutter_;
 }
 
 void TImage::dropTextures() const {
@@ -138,10 +140,22 @@ std::unique_ptr<TImage> makeImage(int cellWidth, int cellHeight, int firstCell, 
   image->frameCount_ = cellCount;
   image->columns_ = static_cast<int>(columns);
   image->firstCell_ = firstCell;
-  image->sheetWidth_ = sheetWidth;
-  image->sheetHeight_ = sheetHeight;
   image->flags_ = effectiveFlags(flags);
-  image->rgba_ = std::move(rgba);
+  if (columns == 1 && rows == 1 && sheetWidth == cellWidth && sheetHeight == cellHeight) {
+    // A picture of one cell: its border in the texture page keeps it apart.
+    image->sheetWidth_ = sheetWidth;
+    image->sheetHeight_ = sheetHeight;
+    image->rgba_ = std::move(rgba);
+  } else {
+    // Every cell gets a gutter of its own edge pixels: smooth scaling then never mixes in a
+    // pixel of its neighbour, at any scale or turn.
+    const CellGrid grid{cellWidth, cellHeight, static_cast<int>(columns), static_cast<int>(rows)};
+    image->gutter_ = TImage::kCellGutter;
+    image->rgba_ =
+        layOutCells(PixelSheet{rgba.data(), sheetWidth, sheetHeight}, grid, TImage::kCellGutter);
+    image->sheetWidth_ = grid.columns * (cellWidth + 2 * TImage::kCellGutter);
+    image->sheetHeight_ = grid.rows * (cellHeight + 2 * TImage::kCellGutter);
+  }
   if (settings().autoMidHandle) image->setHandle(cellWidth / 2.0f, cellHeight / 2.0f);
   return image;
 }
@@ -149,7 +163,7 @@ std::unique_ptr<TImage> makeImage(int cellWidth, int cellHeight, int firstCell, 
 std::unique_ptr<TImage> loadImage(const std::string& path, int flags) {
   auto picture = decodePngFile(path);
   if (!picture) return nullptr;
-  applyMask(*picture, effectiveFlags(flags));
+  applyMask(*picture, effectiveFlags(flags), picture->width, picture->height);
   return makeImage(picture->width, picture->height, 0, 1, picture->width, flags,
                    std::move(picture->rgba));
 }
@@ -159,7 +173,7 @@ std::unique_ptr<TImage> loadAnimatedImage(const std::string& path, int cellWidth
   if (cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount <= 0) return nullptr;
   auto picture = decodePngFile(path);
   if (!picture) return nullptr;
-  applyMask(*picture, effectiveFlags(flags));
+  applyMask(*picture, effectiveFlags(flags), cellWidth, cellHeight);
   return makeImage(cellWidth, cellHeight, firstCell, cellCount, picture->width, flags,
                    std::move(picture->rgba));
 }
@@ -180,6 +194,7 @@ TPixmap* lockImage(TImage* image, int frame) {
                                 4;
   image->lock_.reset(
       new TPixmap(origin, image->frameWidth_, image->frameHeight_, image->sheetWidth_ * 4));
+  image->lockedFrame_ = frame;
   return image->lock_.get();
 }
 
@@ -187,6 +202,9 @@ void unlockImage(TImage* image) {
   if (!image || !image->lock_) return;
   image->lock_.reset();
   detail::noteImageChanged();
+  fillGutter(PixelSheet{image->rgba_.data(), image->sheetWidth_, image->sheetHeight_},
+             image->frameLeft(image->lockedFrame_), image->frameTop(image->lockedFrame_),
+             image->frameWidth_, image->frameHeight_, image->gutter_);
   // The new pixels go to where the old ones were.
   for (int masked = 0; masked < 2; ++masked) {
     TImage::Placement& placement = image->placements_[masked];

@@ -51,7 +51,8 @@ class TImage {
   float handleY() const { return handleY_; }
   void setHandle(float x, float y) { handleX_ = x, handleY_ = y; }
 
-  // Where frame n lies in the image's pixel sheet (RGBA, rows top to bottom).
+  // Where frame n lies in the image's pixel sheet (RGBA, rows top to bottom). In a sheet of
+  // more than one cell every cell is surrounded by a gutter of copies of its edge pixels.
   int frameLeft(int frame) const;
   int frameTop(int frame) const;
   int sheetWidth() const { return sheetWidth_; }
@@ -75,7 +76,12 @@ class TImage {
   void dropTextures() const;
   std::vector<std::uint8_t> maskedPixels() const;
 
+  // Filtered sampling reaches at most half a pixel beyond a cell's edge: one pixel of gutter
+  // is enough.
+  static constexpr int kCellGutter = 1;
+
   int frameWidth_ = 0, frameHeight_ = 0, frameCount_ = 0, columns_ = 1, firstCell_ = 0;
+  int gutter_ = 0, lockedFrame_ = 0;
   int sheetWidth_ = 0, sheetHeight_ = 0, flags_ = 0;
   float handleX_ = 0, handleY_ = 0;
   std::vector<std::uint8_t> rgba_;

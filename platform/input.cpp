@@ -114,6 +114,7 @@ void handle(const SDL_Event& event) {
 }  // namespace
 
 void pumpMessages() {
+  detail::actOnStopSignal();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);

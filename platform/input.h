@@ -22,8 +22,8 @@ bool mouseButtonHeld(int button);
 int mouseX();
 int mouseY();
 
-// Handles every pending window message (input, activation, close). Called by every query and
-// while waiting; the games never need to call it.
+// Handles every pending window message (input, activation, close) and acts on a stop signal
+// caught meanwhile. Called by every query and while waiting; the games never need to call it.
 void pumpMessages();
 
 }  // namespace platform

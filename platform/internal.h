@@ -56,6 +56,10 @@ void resetInput();
 int virtualKeyOf(SDL_Keycode key);
 SDL_Keycode sdlKeyOf(int virtualKey);
 
+// Acts on a stop signal caught since the last call: the game's stop work, then the end.
+void actOnStopSignal();
+[[noreturn]] void endProgramOnSignal(int signal);
+
 void resetRandom();
 void resetImageSettings();
 void flushDrawing();

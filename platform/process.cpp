@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +56,7 @@ int runProgram(int argc, char** argv, void (*entry)()) {
   } else if (argc > 0 && argv[0]) {
     place().name = std::filesystem::path(argv[0]).filename().string();
   }
+  catchStopSignals();
   entry();
   endProgram();
 }
@@ -65,5 +67,20 @@ void endProgram() {
   std::fflush(nullptr);
   std::exit(0);
 }
+
+namespace detail {
+
+// Ends the way the signal itself would have ended the program, so that whoever started it
+// sees which signal it was.
+void endProgramOnSignal(int signal) {
+  if (headless().active) throw testing::ProgramEnded{128 + signal};
+  closeDisplay();
+  std::fflush(nullptr);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+  std::_Exit(128 + signal);
+}
+
+}  // namespace detail
 
 }  // namespace platform

@@ -17,21 +17,36 @@ class TStream {
   // 4 bytes, least significant first. A short read fills from the low byte, the rest 0.
   std::int32_t ReadInt();
   void WriteInt(std::int32_t value);
-  // Flushes and closes; further calls do nothing.
+  // Flushes and closes; a stream from openFileForWriting then puts its new file in place.
+  // Further calls do nothing.
   void Close();
 
  private:
   friend std::unique_ptr<TStream> openFile(const std::string&, bool, bool);
   friend std::unique_ptr<TStream> openFileForWriting(const std::string&);
-  TStream(std::FILE* file, std::string path) : file_(file), path_(std::move(path)) {}
+  TStream(std::FILE* file, std::string path, std::string replacement = {},
+          std::string replaced = {})
+      : file_(file),
+        path_(std::move(path)),
+        replacement_(std::move(replacement)),
+        replaced_(std::move(replaced)) {}
+  [[noreturn]] void fail(const char* what, int error);
+  void dropReplacement();
+
   std::FILE* file_;
   std::string path_;
+  std::string replacement_;  // the new file being written, when the old one is kept till Close
+  std::string replaced_;     // the file it replaces (a linked path leads to the file it names)
 };
 
 // Opens an existing file; reading and writing both asked gives mode "r+b". No stream when the
 // file does not exist or cannot be opened so.
 std::unique_ptr<TStream> openFile(const std::string& path, bool readable, bool writeable);
-// Creates the file or empties it ("wb"); no stream when it cannot.
+// Creates the file or replaces it whole. The bytes go to a new file beside it, which is flushed
+// to disk and takes the old file's place on Close, so a failing write leaves the old file as it
+// was. A symbolic link stays and the file it names is replaced; a device or pipe is written in
+// place. No stream for a directory, a file that may not be written, or a path that cannot be
+// created.
 std::unique_ptr<TStream> openFileForWriting(const std::string& path);
 
 // Ends the program with the message on standard error and status -1.

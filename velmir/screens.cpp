@@ -143,11 +143,12 @@ void GmFrm() {
 }
 
 void GameOverFrame() {
-  const std::string verdict = Verdict();
   Styl(-40, 4, 4, 3, 255, 255, 255, 1.0f);
   // The first frame scores the cards still on the table; later frames find it empty.
   EndTrk();
   sums[1] = sums[2] = 0;
+  // Taken after the table is scored, so that the first frame already names the real winner.
+  const std::string verdict = Verdict();
   // A press always starts a one-player game, whichever mode was played.
   if (clk == 1) Scrn(kOnePlayerGame);
   platform::drawText(verdict, sw / 2 - 100, sh / 2);

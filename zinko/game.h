@@ -24,6 +24,8 @@ void Main();
 void startUp();
 // Runs the menu until Escape is polled on it.
 void runMenu();
+// Writes the record file; also the last work of a program stopped by a signal.
+void saveRecord();
 // Writes the record file and ends the program.
 [[noreturn]] void leaveProgram();
 

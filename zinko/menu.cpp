@@ -90,18 +90,24 @@ void runMenu() {
   }
 }
 
-void leaveProgram() {
+void saveRecord() {
   // A file that cannot be written loses this run's record, silently.
   auto stream = platform::openFileForWriting(kRecordPath);
   if (stream) {
     stream->WriteInt(record);
     stream->Close();
   }
+}
+
+void leaveProgram() {
+  saveRecord();
   platform::endProgram();
 }
 
 void Main() {
   startUp();
+  // Stopped by a signal from here on, the program keeps its record as if left from the menu.
+  platform::atStopSignal(saveRecord);
   runMenu();
   leaveProgram();
 }

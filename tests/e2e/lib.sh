@@ -90,3 +90,37 @@ start_window_manager() {
 geometry_of() {
   xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'
 }
+
+# stop_program PID SIGNAL SECONDS: sends the signal and waits for the program to end; sets
+# stopped_status and stopped_ms (the time it took). Call it in the shell that started the
+# program (see wait_exit).
+stop_program() {
+  local pid=$1 signal=$2 limit=$3 started file
+  file=$(mktemp)
+  started=$(date +%s%N)
+  kill "-$signal" "$pid"
+  if ! wait_exit "$pid" "$limit" >"$file"; then
+    rm -f "$file"
+    return 1
+  fi
+  stopped_ms=$((($(date +%s%N) - started) / 1000000))
+  stopped_status=$(cat "$file")
+  rm -f "$file"
+}
+
+# signal_number NAME: the number of INT, TERM or HUP.
+signal_number() {
+  kill -l "$1"
+}
+
+# no_display PROGRAM STDERR_FILE: runs the program where no display can be reached, for at
+# most 10 s (then it is stopped: status 124 or more); prints "STATUS MILLISECONDS".
+no_display() {
+  local program=$1 errors=$2 runtime started status=0
+  runtime=$(mktemp -d) # an empty runtime folder: no Wayland socket to find either
+  started=$(date +%s%N)
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" timeout -k 2 10 "$program" \
+    </dev/null >/dev/null 2>"$errors" || status=$?
+  rmdir "$runtime"
+  echo "$status $((($(date +%s%N) - started) / 1000000))"
+}

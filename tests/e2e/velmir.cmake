@@ -1,5 +1,6 @@
 # velmir end to end: the real program under Xvfb, one independent test a case.
-foreach(case window play escape exit close expose resize)
+foreach(case window play escape exit close close_in_game signal_int signal_term signal_hup
+    nodisplay expose resize)
   add_test(NAME velmir_e2e_${case}
     COMMAND xvfb-run -a -s "-screen 0 1920x1080x24"
             bash ${CMAKE_CURRENT_SOURCE_DIR}/velmir_e2e.sh ${case})

@@ -1,5 +1,6 @@
 # The real velmir program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash velmir_e2e.sh window|play|escape|exit|close|expose|resize
+# usage (inside xvfb-run): bash velmir_e2e.sh window|play|escape|exit|close|close_in_game|
+#   signal_int|signal_term|signal_hup|nodisplay|expose|resize
 # Needs VELMIR (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 source "$E2E_LIB"
 
@@ -169,7 +170,68 @@ case_resize() {
   kill "$wm"
 }
 
+# Starts a two-player game and checks that the game screen shows (seat 1's score box).
+start_game() {
+  shot "$id" "$shots/start.png"
+  box_start=$(brightness "$shots/start.png" 640 588)
+  click "$id" 400 470 # "2Pl"
+  sleep 0.5
+  shot "$id" "$shots/dealt.png"
+  local box_game
+  box_game=$(brightness "$shots/dealt.png" 640 588)
+  ((box_game * 10 < box_start * 8)) || fail "no game screen after 2Pl ($box_game vs $box_start)"
+}
+
+# Ends the program with a signal and checks it went within a frame or two, as killed by it.
+expect_stopped_by() {
+  local signal=$1 number
+  number=$(signal_number "$signal")
+  stop_program "$pid" "$signal" 10 || fail "SIG$signal did not end the program"
+  pid=""
+  [[ "$stopped_status" == $((128 + number)) ]] ||
+    fail "SIG$signal: exit status $stopped_status, not $((128 + number))"
+  ((stopped_ms < 3000)) || fail "SIG$signal took $stopped_ms ms to end the program"
+  echo "SIG$signal: status $stopped_status after $stopped_ms ms"
+}
+
+# A close request during a game is an Escape: back to the start screen, still running.
+case_close_in_game() {
+  set -m # a program started in the background keeps SIGINT
+  start
+  start_game
+  "$SEND_CLOSE" "$id" || fail "could not send the close request"
+  sleep 0.5
+  expect_running "a close request during a game"
+  shot "$id" "$shots/back.png"
+  local box_back
+  box_back=$(brightness "$shots/back.png" 640 588)
+  ((box_back * 10 > box_start * 9)) || fail "still the game screen after a close request"
+  expect_stopped_by TERM
+}
+
+# A stop signal during a game ends the program, not just the game.
+case_signal() {
+  set -m
+  start
+  start_game
+  expect_stopped_by "$1"
+}
+
+# Without a display the program says so in one line and ends at once.
+case_nodisplay() {
+  local errors="$shots/errors" status took
+  read -r status took < <(no_display "$VELMIR" "$errors")
+  ((status != 0 && status < 124)) || fail "without a display: exit status $status"
+  ((took < 5000)) || fail "without a display it took $took ms to end"
+  [[ "$(wc -l <"$errors")" == 1 ]] || fail "without a display it said: $(cat "$errors")"
+  grep -q display "$errors" || fail "without a display it said: $(cat "$errors")"
+}
+
 case "${1:-}" in
-  window | play | escape | exit | close | expose | resize) "case_$1" ;;
+  window | play | escape | exit | close | close_in_game | nodisplay | expose | resize) "case_$1" ;;
+  signal_int | signal_term | signal_hup)
+    name=${1#signal_}
+    case_signal "${name^^}"
+    ;;
   *) fail "unknown case '${1:-}'" ;;
 esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|deals|expose|resize
+# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|deals|expose|resize|
+#   signal_int|signal_term|signal_hup|nodisplay
 # Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
@@ -78,7 +79,68 @@ escape_ends_program() {
   [[ ! -e /pnt ]] || fail "the record file went to the starting directory"
 }
 
+# record_bytes: the record file as hex bytes.
+record_bytes() {
+  od -An -tx1 "$work/pnt" | tr -d ' \n'
+}
+
+# A Zinko-Speed game played blind: each round the leftmost offered card, then a click to go on.
+# Its total, whatever it is, beats a negative record.
+play_speed_blind() {
+  local round
+  click "$id" 300 560
+  wait_screen speed
+  for round in $(seq 1 10); do
+    click "$id" 200 600
+    click "$id" 200 600
+  done
+  wait_screen menu
+}
+
+# A stop signal in Zinko-Memory, after a game that set a new record: the program saves the
+# record as leaving from the menu does and ends within a frame or two, as killed by the signal.
+stop_in_a_mode() {
+  local signal=$1 number value
+  number=$(signal_number "$signal")
+  printf '\xfb\xff\xff\xff' >"$work/pnt" # a record of -5
+  set -m                                    # a program started in the background keeps SIGINT
+  start
+  wait_screen menu
+  play_speed_blind
+  click "$id" 300 190
+  wait_screen memory
+  [[ "$(record_bytes)" == fbffffff ]] || fail "the record was written before the end"
+  stop_program "$pid" "$signal" 10 || fail "SIG$signal did not end the program"
+  pid=""
+  [[ "$stopped_status" == $((128 + number)) ]] ||
+    fail "SIG$signal: exit status $stopped_status, not $((128 + number))"
+  ((stopped_ms < 3000)) || fail "SIG$signal took $stopped_ms ms to end the program"
+  echo "SIG$signal: status $stopped_status after $stopped_ms ms"
+  [[ "$(stat -c %s "$work/pnt")" == 4 ]] || fail "the record file is not 4 bytes"
+  value=$(od -An -td4 "$work/pnt" | tr -d ' ')
+  ((value >= 0 && value <= 1000)) || fail "the new record was not saved (record $value)"
+  [[ -z "$(find "$work" -name '*pnt*' ! -name pnt)" ]] || fail "files left beside the record"
+}
+
+# Without a display the program says so in one line and ends at once, writing nothing.
+no_display_at_all() {
+  local errors="$work/errors" status took
+  read -r status took < <(no_display "$work/zinko" "$errors")
+  ((status != 0 && status < 124)) || fail "without a display: exit status $status"
+  ((took < 5000)) || fail "without a display it took $took ms to end"
+  [[ "$(wc -l <"$errors")" == 1 ]] || fail "without a display it said: $(cat "$errors")"
+  grep -q display "$errors" || fail "without a display it said: $(cat "$errors")"
+  [[ ! -e "$work/pnt" ]] || fail "a record file was written without a display"
+}
+
 case "${1:-}" in
+  signal_int | signal_term | signal_hup)
+    name=${1#signal_}
+    stop_in_a_mode "${name^^}"
+    ;;
+  nodisplay)
+    no_display_at_all
+    ;;
   window)
     start
     geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
@@ -171,7 +233,7 @@ case "${1:-}" in
     cmp -s "$work/cards1.rgb" "$work/cards2.rgb" && fail "both runs dealt the same first round"
     ;;
   *)
-    fail "usage: zinko_e2e.sh window|memory|speed|deals|expose|resize"
+    fail "usage: zinko_e2e.sh window|memory|speed|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay"
     ;;
 esac
 echo "zinko e2e $1: ok"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,9 @@ inline std::string writeTestPng(const std::string& name, int width, int height, 
                                 const std::vector<unsigned char>& pixels) {
   // Named after the test as well: tests run in parallel processes.
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string path = std::string(TEST_OUTPUT_DIR) + "/" + test->test_suite_name() + "." +
-                     test->name() + "." + name;
+  std::string file = std::string(test->test_suite_name()) + "." + test->name() + "." + name;
+  std::replace(file.begin(), file.end(), '/', '_');  // parameterised tests have it in their names
+  std::string path = std::string(TEST_OUTPUT_DIR) + "/" + file;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = width;

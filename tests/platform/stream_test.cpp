@@ -5,8 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
+
+#include "tests/platform/refused_writes.h"
 
 namespace {
 
@@ -88,6 +93,133 @@ TEST_F(Streams, ReadingThenWritingInOneStream) {
   stream->WriteInt(0x0A0B0C0D);
   stream->Close();
   EXPECT_EQ(readBytes("both"), (std::vector<unsigned char>{9, 0, 0, 0, 0x0D, 0x0C, 0x0B, 0x0A}));
+}
+
+// What a folder holds: each name with its kind and, for files, their bytes, for links their
+// target.
+std::map<std::string, std::string> folderListing(const fs::path& dir) {
+  std::map<std::string, std::string> listing;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    std::string what;
+    if (entry.is_symlink()) {
+      what = "link to " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      what = "folder";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      what.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    listing[entry.path().filename().string()] = what;
+  }
+  return listing;
+}
+
+// A file written through openFileForWriting is replaced whole when the stream is closed, and
+// nothing else appears beside it: the new bytes go to a file of their own first.
+TEST_F(Streams, ReplacingAFileLeavesNothingElse) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir, const fs::path& away)> before;
+    bool opens;
+    std::map<std::string, std::string> dir, away;  // the two folders afterwards
+  };
+  const std::string fresh{'\x5E', '\x01', '\0', '\0'};
+  auto file = [](const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+  };
+  const std::vector<Case> cases = {
+      {"no file", [](auto&, auto&) {}, true, {{"pnt", fresh}}, {}},
+      {"a longer file",
+       [&](auto& dir, auto&) { file(dir / "pnt", "12345678"); },
+       true,
+       {{"pnt", fresh}},
+       {}},
+      {"a link to a file elsewhere: the link stays, the file it names is replaced",
+       [&](auto& dir, auto& away) {
+         file(away / "record", "old!");
+         fs::create_symlink(away / "record", dir / "pnt");
+       },
+       true,
+       {{"pnt", "link to " + (dir_ / "away" / "record").string()}},
+       {{"record", fresh}}},
+      {"a relative link to a missing file: the file is made",
+       [&](auto& dir, auto&) { fs::create_symlink("../away/record", dir / "pnt"); },
+       true,
+       {{"pnt", "link to ../away/record"}},
+       {{"record", fresh}}},
+      {"a folder: nothing is written",
+       [](auto& dir, auto&) { fs::create_directory(dir / "pnt"); },
+       false,
+       {{"pnt", "folder"}},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = dir_ / "case", away = dir_ / "away";
+    fs::remove_all(dir);
+    fs::remove_all(away);
+    fs::create_directories(dir);
+    fs::create_directories(away);
+    c.before(dir, away);
+    auto out = openFileForWriting((dir / "pnt").string());
+    ASSERT_EQ(static_cast<bool>(out), c.opens);
+    if (out) {
+      out->WriteInt(350);
+      out->Close();
+    }
+    EXPECT_EQ(folderListing(dir), c.dir);
+    EXPECT_EQ(folderListing(away), c.away);
+  }
+}
+
+TEST_F(Streams, ReplacedFileKeepsItsPermissions) {
+  writeBytes("pnt", {1, 2, 3, 4});
+  fs::permissions(path("pnt"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  auto out = openFileForWriting(path("pnt"));
+  ASSERT_TRUE(out);
+  out->WriteInt(7);
+  out->Close();
+  EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{7, 0, 0, 0}));
+  EXPECT_EQ(fs::status(path("pnt")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// Until the stream is closed the old file stays; a stream given up without Close leaves it.
+TEST_F(Streams, OldFileStaysUntilClose) {
+  writeBytes("pnt", {9, 9, 9, 9});
+  {
+    auto out = openFileForWriting(path("pnt"));
+    ASSERT_TRUE(out);
+    out->WriteInt(350);
+    EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{9, 9, 9, 9}));
+  }
+  EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{9, 9, 9, 9}));
+  EXPECT_EQ(folderListing(dir_).size(), 1u) << "the new bytes are gone with the stream";
+}
+
+// A write the system refuses, as a full disk would: the stream error ends the program, and the
+// old file is whole, with nothing left beside it.
+TEST_F(Streams, AFailingWriteKeepsTheOldFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  writeBytes("pnt", {0xFF, 0xFF, 0xFF, 0xFF});
+  refused_writes::RefusedWrites refused(TEST_OUTPUT_DIR);
+  EXPECT_EXIT(
+      {
+        refused.begin();
+        auto out = openFileForWriting(path("pnt"));
+        if (!out) std::exit(3);
+        out->WriteInt(350);
+        out->Close();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(255), "");
+  const std::string said = refused.said();
+  EXPECT_NE(said.find("stream error: cannot write " + path("pnt") + ": File too large"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{0xFF, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(folderListing(dir_).size(), 1u) << "no new file is left behind";
 }
 
 TEST(StreamError, AFailedWriteEndsTheProgramWithStatusMinusOne) {

@@ -2,8 +2,10 @@
 // largest negative record, a directory in the file's place and a link to a device that refuses
 // every write. Each gives the record it must, and nothing but "pnt" changes on disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/refused_writes.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
 
@@ -60,7 +63,6 @@ Bytes thousandBytes(std::uint8_t low, std::uint8_t high) {
   bytes[2] = bytes[3] = 0;
   return bytes;
 }
-
 
 // Files and folders beside the program that a run must leave as they are.
 class RecordFaultTest : public ZinkoSessionTest {
@@ -184,6 +186,70 @@ TEST_F(RecordFaultDeathTest, FullDeviceEndsWithStreamErrorAndTouchesNothing) {
   EXPECT_TRUE(fs::is_symlink(recordPath()));
   EXPECT_EQ(fs::read_symlink(recordPath()), "/dev/full");
   ExpectNothingElseTouched(before);
+}
+
+// A write that the system refuses, as a full disk would, ends the run with the stream error and
+// status -1, and the previous record stays whole.
+TEST_F(RecordFaultDeathTest, RefusedWriteKeepsThePreviousRecord) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  writeRecordFile({0x2C, 0x01, 0, 0});
+  const Listing before = listingWithoutRecord(recordPath().parent_path());
+  refused_writes::RefusedWrites refused(fs::temp_directory_path().string());
+  // The child runs this test again in a scratch folder of its own: it leaves the program in
+  // this one, so that its record file is the one checked here.
+  const char* const kFolder = "ZINKO_TEST_PARENT_FOLDER";
+  setenv(kFolder, recordPath().parent_path().c_str(), 0);
+  EXPECT_EXIT(
+      {
+        Script script(session);
+        script.waitForScreen(Screen::kMenu)
+            .click(kSpeedZone)
+            .waitForScreen(Screen::kSpeed)
+            .playSpeed(kGameOf350)
+            .waitForScreen(Screen::kMenu)
+            .check([&] {
+              if (zinko::record != 350) std::exit(3);
+              fs::current_path(std::getenv(kFolder));
+              refused.begin();
+            })
+            .escape();
+        runProgram(script);
+        std::exit(4);  // the run must not come back
+      },
+      ::testing::ExitedWithCode(255), "");
+  unsetenv(kFolder);
+  const std::string said = refused.said();
+  EXPECT_NE(said.find("stream error: cannot write ./pnt: File too large"), std::string::npos)
+      << said;
+  EXPECT_EQ(readRecordFile(), (Bytes{0x2C, 0x01, 0, 0}));
+  ExpectNothingElseTouched(before);
+}
+
+// "./pnt" as a link to a file in another folder: the link stays, the file it names takes the
+// new record, and that folder gets nothing else.
+TEST_F(RecordFaultTest, LinkedRecordStaysALink) {
+  std::string away = (fs::temp_directory_path() / "zinko-away-XXXXXX").string();
+  ASSERT_NE(mkdtemp(away.data()), nullptr);
+  const fs::path target = fs::path(away) / "record";
+  std::ofstream(target, std::ios::binary) << std::string{0x2C, 0x01, 0, 0};
+  fs::create_symlink(target, recordPath());
+  const Listing before = listingWithoutRecord(recordPath().parent_path());
+
+  Script script(session);
+  script.waitForScreen(Screen::kMenu)
+      .check([] { EXPECT_EQ(zinko::record, 300); })
+      .click(kSpeedZone)
+      .waitForScreen(Screen::kSpeed)
+      .playSpeed(kGameOf350)
+      .waitForScreen(Screen::kMenu)
+      .escape();
+  EXPECT_EQ(runProgram(script), 0);
+  EXPECT_TRUE(fs::is_symlink(recordPath()));
+  EXPECT_EQ(fs::read_symlink(recordPath()), target);
+  EXPECT_EQ(readRecordFile(), (Bytes{0x5E, 0x01, 0, 0}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(away), fs::directory_iterator()), 1);
+  ExpectNothingElseTouched(before);
+  fs::remove_all(away);
 }
 
 }  // namespace

@@ -52,17 +52,13 @@ TEST_P(VerdictScreenTest, EmptyHandEndsGameAndShowsVerdict) {
     EXPECT_EQ(cnt[1], 1);
     session.moveMouse(700, 550);  // keep the pointer off the texts
   });
-  At(7, [&] {
+  // The first game-over frame already shows the verdict of the scored table; the next one too.
+  auto expectScreen = [&](const char* which) {
+    SCOPED_TRACE(which);
     ASSERT_EQ(scr, kGameOver);
-    EXPECT_EQ(plrs[1].u, c.wantScore1) << "the card left on the table is scored";
+    EXPECT_EQ(plrs[1].u, c.wantScore1) << "the card left on the table is scored once";
     EXPECT_EQ(cnt[1], 0);
     EXPECT_EQ(sums[1], 0);
-  });
-  // The verdict of a frame is taken before that frame scores the table, so the screen is
-  // checked from the second game-over frame on.
-  At(8, [&] {
-    EXPECT_EQ(plrs[1].u, c.wantScore1) << "later frames find the table empty";
-    ASSERT_EQ(scr, kGameOver);
     const Frame& frame = session.grabFrame();
     const TextPixels right = Texts(frame, c.verdict, c.shownScore);
     ASSERT_GT(right.on.size(), 200u);
@@ -71,7 +67,9 @@ TEST_P(VerdictScreenTest, EmptyHandEndsGameAndShowsVerdict) {
     for (const Frame::Pixel& p : right.off) strayWhite += White(p);
     EXPECT_EQ(notWhite, 0);
     EXPECT_EQ(strayWhite, 0);
-  });
+  };
+  At(7, [&] { expectScreen("first game-over frame"); });
+  At(8, [&] { expectScreen("second game-over frame"); });
   RunTo(8);
 }
 
@@ -79,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
     GameOver, VerdictScreenTest,
     ::testing::Values(OverCase{"SeatOneWins", 11, 0, 10, "PL1 Win", "10"},
                       OverCase{"TieGoesToSeatTwo", 11, 10, 10, "PL2 Win", "10"},
-                      OverCase{"LargerScoreIsSeatTwos", 5, 25, 4, "PL2 Win", "25"}),
+                      OverCase{"LargerScoreIsSeatTwos", 5, 25, 4, "PL2 Win", "25"},
+                      // Behind before the table is scored, ahead after it.
+                      OverCase{"TableTurnsTheGame", 11, 7, 10, "PL1 Win", "10"}),
     CaseName<OverCase>);
 
 TEST_F(GameOverTest, WrongTextsAreToldApart) {

@@ -2,10 +2,12 @@
 // game they lead back to the start screen; on the start screen they end the program with 0.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ostream>
 #include <string>
 #include <tuple>
 
+#include "platform/process.h"
 #include "tests/velmir/headless.h"
 #include "velmir/globals.h"
 
@@ -17,8 +19,7 @@ enum class Way { kEscape, kClose };
   *os << (way == Way::kEscape ? "Escape" : "close request");
 }
 
-class LeavingTest : public HeadlessTest,
-                    public ::testing::WithParamInterface<std::tuple<int, Way>> {
+class ScreensTest : public HeadlessTest {
  protected:
   // Brings the program to screen s by frame 5.
   void ReachScreen(int s) {
@@ -28,7 +29,10 @@ class LeavingTest : public HeadlessTest,
       At(3, [] { plrs[2].crd.fill(nullptr); });  // an empty hand ends the game
     }
   }
+};
 
+class LeavingTest : public ScreensTest, public ::testing::WithParamInterface<std::tuple<int, Way>> {
+ protected:
   void Leave(Way way) {
     if (way == Way::kEscape) {
       session.tapKey(27);
@@ -71,6 +75,51 @@ INSTANTIATE_TEST_SUITE_P(Leaving, LeavingTest,
                                                               kTwoPlayerGame, kGameOver),
                                             ::testing::Values(Way::kEscape, Way::kClose)),
                          LeavingName);
+
+// A stop signal is no Escape: from any screen it ends the program before the next frame shows,
+// with the status a shell shows for that signal.
+class StopSignalTest : public ScreensTest,
+                       public ::testing::WithParamInterface<std::tuple<int, int>> {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], nullptr, &before_[i]);
+    platform::catchStopSignals();
+  }
+  void TearDown() override {
+    for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &before_[i], nullptr);
+    ScreensTest::TearDown();
+  }
+
+ private:
+  static constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction before_[3]{};
+};
+
+TEST_P(StopSignalTest, EndsFromEveryScreen) {
+  const auto [screen, signal] = GetParam();
+  ReachScreen(screen);
+  At(5, [&, screen, signal] {
+    ASSERT_EQ(scr, screen);
+    std::raise(signal);
+  });
+  EXPECT_EQ(RunTo(8), 128 + signal);
+  EXPECT_EQ(session.framesShown(), 5);
+}
+
+std::string StopSignalName(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+  static const char* const kScreens[] = {"Start", "OnePlayer", "TwoPlayer", "GameOver"};
+  const auto [screen, signal] = info.param;
+  return std::string(kScreens[screen]) + (signal == SIGINT    ? "Interrupt"
+                                          : signal == SIGTERM ? "Terminate"
+                                                              : "HangUp");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, StopSignalTest,
+                         ::testing::Combine(::testing::Values(kStartScreen, kOnePlayerGame,
+                                                              kTwoPlayerGame, kGameOver),
+                                            ::testing::Values(SIGINT, SIGTERM, SIGHUP)),
+                         StopSignalName);
 
 TEST_F(HeadlessTest, AbandonedGameIsNotResumed) {
   ClickAt(1, kTwoPlayerButton);

@@ -1,0 +1,57 @@
+// The stop signals (interrupt, terminate, hang-up): the handler only notes the signal; the
+// main thread acts on it at its next message pump, where the game's state is whole.
+#include <SDL.h>
+
+#include <csignal>
+
+#include "platform/internal.h"
+#include "platform/process.h"
+
+namespace platform {
+
+namespace {
+
+volatile std::sig_atomic_t caughtSignal = 0;
+void (*stopWork)() = nullptr;
+
+void noteStopSignal(int signal) {
+  caughtSignal = signal;
+}
+
+}  // namespace
+
+void atStopSignal(void (*work)()) {
+  stopWork = work;
+}
+
+void catchStopSignals() {
+  // SDL would otherwise turn interrupt and terminate into a close request.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    struct sigaction before {};
+    sigaction(signal, &action, &before);
+    // A signal ignored from the start stays ignored, as under nohup.
+    if (before.sa_handler == SIG_IGN) sigaction(signal, &before, nullptr);
+  }
+}
+
+namespace detail {
+
+void actOnStopSignal() {
+  static bool stopping = false;  // the work may poll input itself
+  const int signal = caughtSignal;
+  if (signal == 0 || stopping) return;
+  caughtSignal = 0;
+  stopping = true;
+  if (stopWork) stopWork();
+  stopping = false;
+  endProgramOnSignal(signal);
+}
+
+}  // namespace detail
+
+}  // namespace platform
