@@ -233,12 +233,13 @@ TEST_P(SpeedPointsTest, FallToZeroOnePerIntervalAtMostOneAFrame) {
   EXPECT_TRUE(script.finished()) << script.current();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, SpeedPointsTest,
-    ::testing::Values(FallCase{"Paced", 0}, FallCase{"SlowFrames", 60}, FallCase{"LateFrames", 250},
-                      FallCase{"PacedAcrossTheWrap", 0, INT_MAX - 3000},
-                      FallCase{"LateFramesAcrossTheWrap", 250, INT_MAX - 3000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, SpeedPointsTest,
+                         ::testing::Values(FallCase{"Paced", 0}, FallCase{"SlowFrames", 60},
+                                           FallCase{"LateFrames", 250}, FallCase{"FramesOf21Ms", 5},
+                                           FallCase{"PacedAcrossTheWrap", 0, INT_MAX - 3000},
+                                           FallCase{"LateFramesAcrossTheWrap", 250,
+                                                    INT_MAX - 3000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZinkoSessionTest, EscapeMidGameKeepsTheFinishedRoundsAndTheRecord) {
   writeRecordFile({50, 0, 0, 0});
