@@ -124,3 +124,14 @@ no_display() {
   rmdir "$runtime"
   echo "$status $((($(date +%s%N) - started) / 1000000))"
 }
+
+# expect_no_display PROGRAM DIR: where no display can be reached, the program says so in one
+# line on standard error and ends at once with a non-zero status.
+expect_no_display() {
+  local errors="$2/errors" status took
+  read -r status took < <(no_display "$1" "$errors")
+  ((status != 0 && status < 124)) || { echo "e2e: without a display: status $status" >&2; return 1; }
+  ((took < 5000)) || { echo "e2e: without a display it took $took ms to end" >&2; return 1; }
+  [[ "$(wc -l <"$errors")" == 1 ]] && grep -q display "$errors" ||
+    { echo "e2e: without a display it said: $(cat "$errors")" >&2; return 1; }
+}

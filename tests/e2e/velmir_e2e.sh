@@ -219,12 +219,7 @@ case_signal() {
 
 # Without a display the program says so in one line and ends at once.
 case_nodisplay() {
-  local errors="$shots/errors" status took
-  read -r status took < <(no_display "$VELMIR" "$errors")
-  ((status != 0 && status < 124)) || fail "without a display: exit status $status"
-  ((took < 5000)) || fail "without a display it took $took ms to end"
-  [[ "$(wc -l <"$errors")" == 1 ]] || fail "without a display it said: $(cat "$errors")"
-  grep -q display "$errors" || fail "without a display it said: $(cat "$errors")"
+  expect_no_display "$VELMIR" "$shots" || fail "not the one line and the end it should be"
 }
 
 case "${1:-}" in

@@ -124,12 +124,7 @@ stop_in_a_mode() {
 
 # Without a display the program says so in one line and ends at once, writing nothing.
 no_display_at_all() {
-  local errors="$work/errors" status took
-  read -r status took < <(no_display "$work/zinko" "$errors")
-  ((status != 0 && status < 124)) || fail "without a display: exit status $status"
-  ((took < 5000)) || fail "without a display it took $took ms to end"
-  [[ "$(wc -l <"$errors")" == 1 ]] || fail "without a display it said: $(cat "$errors")"
-  grep -q display "$errors" || fail "without a display it said: $(cat "$errors")"
+  expect_no_display "$work/zinko" "$work" || fail "not the one line and the end it should be"
   [[ ! -e "$work/pnt" ]] || fail "a record file was written without a display"
 }
 
