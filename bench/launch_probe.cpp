@@ -1,6 +1,7 @@
 // Starts a program with the present probe preloaded and prints the wall time from the start of
 // the process to the frame the probe waited for, and the peak resident size there.
-// usage: launch_probe PROBE_LIBRARY FRAMES PROGRAM [ARGS...]
+// usage: launch_probe PROBE_LIBRARY FRAMES|MILLISECONDSms PROGRAM [ARGS...]
+// (a number with "ms" waits that long after the first frame shown instead of counting frames)
 // prints: "<milliseconds> <peak KiB>"
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,7 +25,13 @@ int main(int argc, char** argv) {
   if (fd < 0) return 1;
   close(fd);
   setenv("LD_PRELOAD", argv[1], 1);
-  setenv("PROBE_FRAMES", argv[2], 1);
+  const std::string when = argv[2];
+  if (when.size() > 2 && when.ends_with("ms")) {
+    setenv("PROBE_FRAMES", "1", 1);
+    setenv("PROBE_MS", when.substr(0, when.size() - 2).c_str(), 1);
+  } else {
+    setenv("PROBE_FRAMES", argv[2], 1);
+  }
   setenv("PROBE_OUT", out, 1);
 
   timespec start{};

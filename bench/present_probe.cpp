@@ -1,6 +1,8 @@
-// Preloaded into a game for start-up and memory figures: at the Nth shown frame it writes the
+// Preloaded into a game for start-up and memory figures: at the Nth shown frame (PROBE_FRAMES),
+// or once PROBE_MS milliseconds have passed since the first (a still screen shows no frames, so
+// time is what counts there; checked whenever the game polls its input), it writes the
 // monotonic time and the peak resident size to the file named by PROBE_OUT and ends the process.
-// The game itself is not changed; this library only wraps SDL_RenderPresent.
+// The game itself is not changed; this library only wraps SDL_RenderPresent and SDL_PollEvent.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -24,25 +26,45 @@ long peakResidentKiB() {
   return kib;
 }
 
+long long nowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+long setting(const char* name) {
+  const char* text = std::getenv(name);
+  return text ? std::strtol(text, nullptr, 10) : 0;
+}
+
+long long firstShownNs = 0;
+
+[[noreturn]] void report() {
+  if (const char* out = std::getenv("PROBE_OUT")) {
+    if (std::FILE* file = std::fopen(out, "w")) {
+      std::fprintf(file, "%lld %ld\n", nowNs(), peakResidentKiB());
+      std::fclose(file);
+    }
+  }
+  _exit(0);
+}
+
 }  // namespace
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   using Present = void (*)(SDL_Renderer*);
   static Present real = reinterpret_cast<Present>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
   static long frames = 0;
-  static const long wanted = [] {
-    const char* text = std::getenv("PROBE_FRAMES");
-    return text ? std::max(1L, std::strtol(text, nullptr, 10)) : 1L;
-  }();
+  static const long wanted = std::max(1L, setting("PROBE_FRAMES"));
   real(renderer);
-  if (++frames < wanted) return;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  if (const char* out = std::getenv("PROBE_OUT")) {
-    if (std::FILE* file = std::fopen(out, "w")) {
-      std::fprintf(file, "%lld %ld\n", now.tv_sec * 1000000000LL + now.tv_nsec, peakResidentKiB());
-      std::fclose(file);
-    }
-  }
-  _exit(0);
+  if (firstShownNs == 0) firstShownNs = nowNs();
+  if (++frames >= wanted && setting("PROBE_MS") == 0) report();
+}
+
+extern "C" int SDL_PollEvent(SDL_Event* event) {
+  using Poll = int (*)(SDL_Event*);
+  static Poll real = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
+  static const long long wantedNs = setting("PROBE_MS") * 1000000LL;
+  if (wantedNs > 0 && firstShownNs > 0 && nowNs() - firstShownNs >= wantedNs) report();
+  return real(event);
 }

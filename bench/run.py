@@ -139,13 +139,14 @@ def main():
                                  start_rounds)
         figure(f"{game}.startup_vs_floor", value, floor, "ms")
 
-    # Peak memory after 300 frames of play.
+    # Peak memory after 5 s (300 frames) of play. Time, not frames shown, since a still screen
+    # shows none.
     velmir_play = clicks("Velmir", [(400, 470), (85, 500), (175, 100), (175, 500), (85, 100)])
     zinko_play = clicks("zinko", [(500, 190), (45, 45), (130, 45), (215, 45), (300, 300)])
     for game, program, size, drive in (("velmir", velmir, ("800", "600"), velmir_play),
                                        ("zinko", zinko, ("1024", "768"), zinko_play)):
-        value, floor = alternate(lambda: probe(300, program, drive=drive)[1],
-                                 lambda: probe(300, minimal, *size)[1], 3)
+        value, floor = alternate(lambda: probe("5000ms", program, drive=drive)[1],
+                                 lambda: probe("5000ms", minimal, *size)[1], 3)
         figure(f"{game}.rss_vs_floor", value, floor, "KiB")
 
     took = statistics.median(
