@@ -109,7 +109,7 @@ TEST_F(GameOverTest, PressStartsAOnePlayerGame) {
   RunTo(9);
 }
 
-TEST_F(GameOverTest, GameOverScreenshot) {
+TEST_F(GameOverTest, GameOverScreenDrawsAsWorkedOut) {
   ClickAt(90, kTwoPlayerButton);
   At(92, [] {
     for (int s = 1; s <= 110; ++s)
@@ -119,6 +119,7 @@ TEST_F(GameOverTest, GameOverScreenshot) {
   });
   ClickAt(94, HandPlace(1, 1));
   At(96, [this] { session.moveMouse(600, 120); });
+  ExpectDrawnAsWorkedOut(100);
   At(100, [this] {
     EXPECT_EQ(scr, kGameOver);
     SaveShot("over");

@@ -266,12 +266,17 @@ TEST_F(GameTest, ComputerAnswersInTheFrameOfThePlay) {
   RunTo(12);
 }
 
-TEST_F(GameTest, GameInProgressScreenshot) {
+TEST_F(GameTest, GameAgainstTheComputerDrawsAsWorkedOut) {
   // After the fly-in has landed, as a player would start.
   ClickAt(90, kOnePlayerButton);
   ClickPlayable(92, 3);
   At(98, [this] { session.moveMouse(HandPlace(1, 4).x, HandPlace(1, 4).y); });
-  At(130, [this] { SaveShot("game"); });
+  ExpectDrawnAsWorkedOut(130);
+  At(130, [this] {
+    EXPECT_EQ(cnt[1], 3) << "seat 1 has three cards out";
+    EXPECT_EQ(cnt[2], 3) << "and the computer answered each";
+    SaveShot("game");
+  });
   RunTo(130);
 }
 

@@ -47,6 +47,9 @@ class HeadlessTest : public ::testing::Test {
   static constexpr int kStopped = -1000;
 
   void SaveShot(const std::string& name) const;
+  // Checks frame `frame`, call by call, against the frame worked out from the scene that the
+  // frame before left; no input may come between the two.
+  void ExpectDrawnAsWorkedOut(int frame);
 
   platform::testing::HeadlessSession session;
 

@@ -241,8 +241,9 @@ TEST_F(HeadlessTest, PointerIsTwoTrianglesAtTheirPixels) {
   }
 }
 
-TEST_F(HeadlessTest, StartScreenScreenshot) {
+TEST_F(HeadlessTest, StartScreenWithAHighlightDrawsAsWorkedOut) {
   At(100, [this] { session.moveMouse(405, 470); });
+  ExpectDrawnAsWorkedOut(160);
   At(160, [this] { SaveShot("start"); });
   RunTo(160);
 }

@@ -260,7 +260,7 @@ TEST_F(ZinkoSessionTest, EscapeMidGameKeepsTheFinishedRoundsAndTheRecord) {
   EXPECT_EQ(readRecordFile(), std::vector<std::uint8_t>({50, 0, 0, 0}));
 }
 
-TEST_F(ZinkoSessionTest, SpeedRoundScreenshot) {
+TEST_F(ZinkoSessionTest, OpenRoundShowsSixFacesBetweenTheBands) {
   Script script(session);
   script.waitFor([] { return zinko::deck[zinko::topA].gS() == zinko::kStateOpen; }, "open cards")
       .check([&] {
