@@ -103,7 +103,7 @@ TEST_P(StopSignalTest, EndsFromEveryScreen) {
     ASSERT_EQ(scr, screen);
     std::raise(signal);
   });
-  EXPECT_EQ(RunTo(8), 128 + signal);
+  EXPECT_EQ(RunToEnd(8), 128 + signal);
   EXPECT_EQ(session.framesShown(), 5);
 }
 
