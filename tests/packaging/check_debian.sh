@@ -71,7 +71,7 @@ start() {
   local command
   command=$(command_of "$1")
   [[ "$command" == "/usr/games/$1" ]] || fail "the desktop entry of $1 runs '$command'"
-  as_player PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$2" "$command" 2>"$work/$1.err" &
+  "${as_player_prefix[@]}" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME="$2" "$command" 2>"$work/$1.err" &
   pid=$!
   window=$(find_window "$1" "$pid") || fail "$1 showed no window: $(cat "$work/$1.err")"
 }

@@ -45,7 +45,7 @@ done
 play() {
   local name=$1
   shift
-  as_player PATH="$decoys:/usr/bin:/bin" "$@" "$launcher" 2>"$work/$name.err" &
+  "${as_player_prefix[@]}" PATH="$decoys:/usr/bin:/bin" "$@" "$launcher" 2>"$work/$name.err" &
   pid=$!
   local window
   window=$(find_window zinko "$pid") || fail "$name: no window ($(cat "$work/$name.err"))"

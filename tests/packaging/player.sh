@@ -16,6 +16,9 @@ player_setup() {
   else
     player_xauth=
   fi
+  as_player_prefix=()
+  if [[ $(id -u) == 0 ]]; then as_player_prefix=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
+  as_player_prefix+=(env -i DISPLAY="$DISPLAY" XAUTHORITY="$player_xauth")
 }
 
 # player_home NAME: a new home folder of the player, printed.
@@ -27,11 +30,11 @@ player_home() {
 }
 
 # as_player VAR=VALUE... COMMAND: COMMAND as the player, with only the environment given and
-# the display's.
+# the display's. Started in the background with `&`, a function runs in a subshell of its own,
+# whose process id is not the game's; so there the array as_player_prefix stands before the
+# command line instead: "${as_player_prefix[@]}" VAR=VALUE... COMMAND &
 as_player() {
-  local run=()
-  if [[ $(id -u) == 0 ]]; then run=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
-  "${run[@]}" env -i DISPLAY="$DISPLAY" XAUTHORITY="$player_xauth" "$@"
+  "${as_player_prefix[@]}" "$@"
 }
 
 # as_player_shell COMMAND...: a shell command line as the player (to set up their files).

@@ -14,8 +14,7 @@
 
 namespace reliability {
 
-// Frames of one soak run: SOAK_FRAMES from the environment when set, else the build's default
-// (the full length in sanitizer builds, a short one in everyday builds).
+// Frames of one soak run: SOAK_FRAMES from the environment when set, else the build's default.
 int soakFrames();
 // Wall-clock seconds a run may take once it has played `soakFloorFrames()`: SOAK_SECONDS from
 // the environment when set, else the build's default. A long run stops at its frame count or
@@ -35,7 +34,8 @@ class SoakBudget {
   int target() const { return target_; }
   bool done(int frames);
   bool stoppedByTime() const { return stoppedByTime_; }
-  // "3000 frames of 3000 in 12 s" or "21400 frames of 50000 in 300 s (time limit 300 s)".
+  // "50000 frames of 50000 in 201 s", or "21400 frames of 50000 in 240 s (stopped by the time
+  // limit of 240 s)".
   std::string describe(int frames) const;
 
  private:
