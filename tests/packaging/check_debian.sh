@@ -47,7 +47,7 @@ lintian --info --display-info --fail-on error,warning "${debs[@]}" >"$work/linti
   cat "$work/lintian.log"
   fail "lintian"
 }
-echo "lintian: $(grep -c . "$work/lintian.log") tags"
+echo "lintian: $(grep -c '^[EWIPXCO]: ' "$work/lintian.log") tags"
 cat "$work/lintian.log"
 
 installed_here=yes
