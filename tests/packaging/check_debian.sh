@@ -43,7 +43,7 @@ debs=("$work"/velmir_*.deb "$work"/zinko_*.deb)
 [[ -f "${debs[0]}" && -f "${debs[1]}" ]] || fail "no packages in $work: $(ls "$work")"
 
 # No errors and no warnings; informational tags are shown.
-lintian --info --display-info --fail-on error,warning "${debs[@]}" >"$work/lintian.log" 2>&1 || {
+lintian --info --display-info --pedantic --fail-on error,warning "${debs[@]}" >"$work/lintian.log" 2>&1 || {
   cat "$work/lintian.log"
   fail "lintian"
 }
