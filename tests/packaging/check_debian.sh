@@ -40,10 +40,12 @@ tar -C "$source_dir" --exclude=./build --exclude=./.git --exclude='./obj-*' --ex
   fail "dpkg-buildpackage failed"
 }
 debs=("$work"/velmir_*.deb "$work"/zinko_*.deb)
-[[ -f "${debs[0]}" && -f "${debs[1]}" ]] || fail "no packages in $work: $(ls "$work")"
+changes=("$work"/cardgames_*.changes)
+[[ -f "${debs[0]}" && -f "${debs[1]}" && -f "${changes[0]}" ]] || fail "no packages in $work: $(ls "$work")"
 
-# No errors and no warnings; informational tags are shown.
-lintian --info --display-info --pedantic --fail-on error,warning "${debs[@]}" >"$work/lintian.log" 2>&1 || {
+# No errors and no warnings, on the packages and the upload; informational and pedantic tags
+# are shown.
+lintian --info --display-info --pedantic --fail-on error,warning "${changes[0]}" >"$work/lintian.log" 2>&1 || {
   cat "$work/lintian.log"
   fail "lintian"
 }
