@@ -2,7 +2,8 @@
 # The Debian packages of both games: built from a copy of the source, checked by lintian,
 # installed with apt, each game started from its desktop entry by a player and left normally,
 # zinko keeping a record for each player, then purged without a trace.
-# usage: check_debian.sh SOURCE_DIR (inside xvfb-run, as root: it installs into this machine)
+# usage: check_debian.sh SOURCE_DIR (inside xvfb-run, as root or with sudo: it installs into this
+# machine)
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/player.sh"
 source_dir=$1
@@ -13,8 +14,11 @@ fail() {
   echo "debian: $*" >&2
   exit 1
 }
+# Installing needs root: as someone else, through sudo (as scripts/bootstrap does).
+sudo=()
+if [[ $(id -u) != 0 ]]; then sudo=(sudo DEBIAN_FRONTEND=noninteractive); fi
 apt_get() {
-  DEBIAN_FRONTEND=noninteractive apt-get -y -o DPkg::Lock::Timeout=600 "$@"
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -y -o DPkg::Lock::Timeout=600 "$@"
 }
 cleanup() {
   if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; fi
@@ -23,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-[[ $(id -u) == 0 ]] || fail "installing packages needs root"
+if ((${#sudo[@]})) && ! sudo -n true 2>/dev/null; then fail "installing packages needs root or sudo"; fi
 for package in velmir zinko; do
   if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q installed; then
     fail "$package is installed on this machine already; this check would remove it"
