@@ -54,7 +54,7 @@ leave_zinko() {
   local pid=$1 window=$2 _ i
   xdotool mousemove --window "$window" 512 40
   for _ in 1 2 3 4 5; do
-    sleep 1
+    sleep 0.3
     xdotool key Escape
     for i in $(seq 1 40); do
       kill -0 "$pid" 2>/dev/null || break 2
