@@ -19,6 +19,11 @@ player_setup() {
   as_player_prefix=()
   if [[ $(id -u) == 0 ]]; then as_player_prefix=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
   as_player_prefix+=(env -i DISPLAY="$DISPLAY" XAUTHORITY="$player_xauth")
+  # A sanitizer build's settings (a real window: no leak check) go along.
+  local name
+  for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    if [[ -n "${!name:-}" ]]; then as_player_prefix+=("$name=${!name}"); fi
+  done
 }
 
 # player_home NAME: a new home folder of the player, printed.
