@@ -21,7 +21,8 @@ apt_get() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -y -o DPkg::Lock::Timeout=600 "$@"
 }
 cleanup() {
-  if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; fi
+  # SIGKILL: the games turn SIGTERM into a close request, which zinko does not act on.
+  if [[ -n "$pid" ]]; then kill -KILL "$pid" 2>/dev/null || true; fi
   if [[ -n "$installed_here" ]]; then apt_get purge velmir zinko >/dev/null 2>&1 || true; fi
   rm -rf "$work"
 }

@@ -11,7 +11,8 @@ part=$3
 work=$(mktemp -d)
 pid=
 cleanup() {
-  if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; fi
+  # SIGKILL: the games turn SIGTERM into a close request, which zinko does not act on.
+  if [[ -n "$pid" ]]; then kill -KILL "$pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
