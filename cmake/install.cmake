@@ -1,9 +1,14 @@
-# Installation: each program with its pictures in lib/games/<game>/, a relative link
-# games/<game> to it, desktop entries, AppStream metainfo, icons and man pages.
+# Installation: each program with its pictures in lib/games/<game>/, a command games/<game>
+# (a relative link to the program, or zinko's launcher), desktop entries, AppStream metainfo,
+# icons and man pages.
 include(GNUInstallDirs)
 
 set(CARDGAMES_GAMES_LIBDIR "lib/games" CACHE STRING "Where the programs live with their pictures, under the prefix")
 set(CARDGAMES_GAMES_BINDIR "games" CACHE STRING "Where the links to the programs go, under the prefix")
+# A system-wide install (a distribution's package) starts zinko through a launcher that keeps
+# each player's record in a folder of their own; an install into a folder the player owns keeps
+# the record beside the program.
+option(CARDGAMES_PLAYER_RECORDS "Install zinko's launcher that keeps a record for each player" OFF)
 set(CARDGAMES_SCREENSHOT_URL "https://velmir-zinko.example.org/screenshots"
     CACHE STRING "Address of the published screenshots named in the AppStream metainfo")
 
@@ -25,15 +30,27 @@ foreach(game velmir zinko)
     install(FILES ${CMAKE_BINARY_DIR}/${game}/${picture} DESTINATION ${home}/${sub})
   endforeach()
 
-  # The link is relative, so the installed tree can move as a whole.
+  # The command is a relative link, so the installed tree can move as a whole; or zinko's
+  # launcher, which knows where the program lies.
   file(RELATIVE_PATH target_from_link /${CARDGAMES_GAMES_BINDIR} /${home}/${game})
+  if(game STREQUAL "zinko" AND CARDGAMES_PLAYER_RECORDS)
+    set(make_command "
+      set(ZINKO_INSTALLED_DIR \"\${CMAKE_INSTALL_PREFIX}/${home}\")
+      configure_file(\"${PROJECT_SOURCE_DIR}/data/zinko-launcher.in\" \"\${link_dir}/${game}\" @ONLY
+                     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                      WORLD_READ WORLD_EXECUTE)
+      message(STATUS \"Installing: \${link_dir}/${game} (launcher)\")")
+  else()
+    set(make_command "
+      file(CREATE_LINK \"${target_from_link}\" \"\${link_dir}/${game}\" SYMBOLIC)
+      message(STATUS \"Installing: \${link_dir}/${game} -> ${target_from_link}\")")
+  endif()
   install(CODE "
     set(link_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CARDGAMES_GAMES_BINDIR}\")
     file(MAKE_DIRECTORY \"\${link_dir}\")
     file(REMOVE \"\${link_dir}/${game}\")
-    file(CREATE_LINK \"${target_from_link}\" \"\${link_dir}/${game}\" SYMBOLIC)
-    message(STATUS \"Installing: \${link_dir}/${game} -> ${target_from_link}\")
-    # The desktop entry starts the game through its link, wherever the prefix is.
+    ${make_command}
+    # The desktop entry starts the game through its command, wherever the prefix is.
     set(GAME_PATH \"\${CMAKE_INSTALL_PREFIX}/${CARDGAMES_GAMES_BINDIR}/${game}\")
     set(APP_ID ${APP_ID})
     set(apps \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")

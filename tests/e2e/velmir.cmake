@@ -1,13 +1,12 @@
 # velmir end to end: the real program under Xvfb, one independent test a case.
 foreach(case window play escape exit close close_in_game signal_int signal_term signal_hup
     nodisplay expose resize)
+  cardgames_xvfb(xvfb 1920x1080x24)
   add_test(NAME velmir_e2e_${case}
-    COMMAND xvfb-run -a -s "-screen 0 1920x1080x24"
+    COMMAND ${xvfb}
             bash ${CMAKE_CURRENT_SOURCE_DIR}/velmir_e2e.sh ${case})
-  # One Xvfb at a time: `xvfb-run -a` may pick the same display for two runs started together.
   set_tests_properties(velmir_e2e_${case} PROPERTIES
     LABELS e2e
     TIMEOUT 120
-    RESOURCE_LOCK xvfb
     ENVIRONMENT "${E2E_ENV};VELMIR=$<TARGET_FILE:velmir>")
 endforeach()

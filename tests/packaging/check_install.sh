@@ -46,10 +46,14 @@ cd /
 pid=$!
 window=$(find_window velmir "$pid")
 [[ "$(xdotool getwindowname "$window")" == "Velmir" ]] || fail "window title"
-sleep 1.5
-shot "$window" "$prefix/start.png"
-# The background is drawn from a card picture: without the pictures the screen stays black.
-dark=$(/usr/bin/convert "$prefix/start.png" -colorspace Gray -threshold 4% -format "%[fx:1-mean]" info:)
+# The background is drawn from a card picture: without the pictures the screen stays black. A
+# loaded machine (or a sanitizer build) may take a while over its first frames.
+for _ in $(seq 1 20); do
+  sleep 0.5
+  shot "$window" "$prefix/start.png"
+  dark=$(/usr/bin/convert "$prefix/start.png" -colorspace Gray -threshold 4% -format "%[fx:1-mean]" info:)
+  if awk -v d="$dark" 'BEGIN { exit !(d < 0.5) }'; then break; fi
+done
 awk -v d="$dark" 'BEGIN { exit !(d < 0.5) }' || fail "the installed velmir drew no pictures (dark share $dark)"
 xdotool key --window "$window" Escape
 wait_exit "$pid" 10 >"$prefix/status" || fail "velmir did not end on Escape"

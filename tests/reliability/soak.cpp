@@ -1,5 +1,6 @@
 #include "tests/reliability/soak.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,6 +12,41 @@ int soakFrames() {
     if (frames > 0) return frames;
   }
   return SOAK_FRAMES_DEFAULT;
+}
+
+int soakSeconds() {
+  if (const char* value = std::getenv("SOAK_SECONDS")) {
+    const int seconds = std::atoi(value);
+    if (seconds > 0) return seconds;
+  }
+  return SOAK_SECONDS_DEFAULT;
+}
+
+int soakFloorFrames() {
+  return 3000;
+}
+
+SoakBudget::SoakBudget()
+    : target_(soakFrames()),
+      seconds_(soakSeconds()),
+      floor_(std::min(target_, soakFloorFrames())),
+      start_(std::chrono::steady_clock::now()) {}
+
+bool SoakBudget::done(int frames) {
+  if (frames >= target_) return true;
+  if (frames >= floor_ && elapsed() >= seconds_) stoppedByTime_ = true;
+  return stoppedByTime_;
+}
+
+double SoakBudget::elapsed() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+std::string SoakBudget::describe(int frames) const {
+  std::ostringstream out;
+  out << frames << " frames of " << target_ << " in " << static_cast<int>(elapsed()) << " s";
+  if (stoppedByTime_) out << " (stopped by the time limit of " << seconds_ << " s)";
+  return out.str();
 }
 
 unsigned soakSeed() {

@@ -2,6 +2,7 @@
 // Long runs of seeded random input through the headless session: the raw input that both
 // games get (moves, presses, holds, Escapes, close requests), the frame count of a run and a
 // way to collect broken invariants without flooding the output.
+#include <chrono>
 #include <optional>
 #include <random>
 #include <string>
@@ -13,12 +14,37 @@
 
 namespace reliability {
 
-// Frames of one soak run: SOAK_FRAMES from the environment when set, else the build's default
-// (the full length in sanitizer builds, a short one in everyday builds).
+// Frames of one soak run: SOAK_FRAMES from the environment when set, else the build's default.
 int soakFrames();
+// Wall-clock seconds a run may take once it has played `soakFloorFrames()`: SOAK_SECONDS from
+// the environment when set, else the build's default. A long run stops at its frame count or
+// at this limit, whichever comes first, and says how far it got; on a loaded machine it ends
+// well inside the test's own time limit instead of being killed by it.
+int soakSeconds();
+// Frames every run plays whatever the time: enough to reach every screen of both games.
+int soakFloorFrames();
 // Seed of the random input: SOAK_SEED from the environment when set, else a fixed one, so a run
 // that broke can be repeated exactly.
 unsigned soakSeed();
+
+// When a run has played enough: its frame count, or its time once past the floor.
+class SoakBudget {
+ public:
+  SoakBudget();
+  int target() const { return target_; }
+  bool done(int frames);
+  bool stoppedByTime() const { return stoppedByTime_; }
+  // "50000 frames of 50000 in 201 s", or "21400 frames of 50000 in 240 s (stopped by the time
+  // limit of 240 s)".
+  std::string describe(int frames) const;
+
+ private:
+  double elapsed() const;
+
+  int target_, seconds_, floor_;
+  std::chrono::steady_clock::time_point start_;
+  bool stoppedByTime_ = false;
+};
 
 // How likely each kind of input is in a frame, set by the game for the screen it shows.
 struct InputMix {

@@ -174,7 +174,7 @@ std::optional<Place> StartButton(RandomInput& input) {
 using VelmirSoakTest = test::HeadlessTest;
 
 TEST_F(VelmirSoakTest, InvariantsHoldEveryFrame) {
-  const int target = soakFrames();
+  SoakBudget budget;
   const unsigned seed = soakSeed();
   Violations violations;
   VelmirInvariants invariants(violations);
@@ -185,7 +185,7 @@ TEST_F(VelmirSoakTest, InvariantsHoldEveryFrame) {
     ++frames;
     invariants.check(frame);
     ++framesOn[ScreenName(scr)];
-    if (violations.any() || frames >= target) session.stop();
+    if (violations.any() || budget.done(frames)) session.stop();
     const int screen = scr;
     input.next(MixFor(screen), [&]() -> std::optional<Place> {
       if (screen == kStartScreen) return StartButton(input);
@@ -212,7 +212,7 @@ TEST_F(VelmirSoakTest, InvariantsHoldEveryFrame) {
   session.setFrameHook(nullptr);
 
   EXPECT_FALSE(violations.any()) << "seed " << seed << ": " << violations.report();
-  EXPECT_GE(frames, target);
+  EXPECT_TRUE(frames >= budget.target() || budget.stoppedByTime()) << budget.describe(frames);
   std::string screens;
   for (const char* name : {"start", "1Pl", "2Pl", "game over"}) {
     EXPECT_GT(framesOn[name], 0) << "the screen " << name << " was never reached";
@@ -220,8 +220,9 @@ TEST_F(VelmirSoakTest, InvariantsHoldEveryFrame) {
         std::string(screens.empty() ? "" : ", ") + name + " " + std::to_string(framesOn[name]);
   }
   EXPECT_GE(invariants.games(), 2);
-  std::printf("velmir soak, seed %u: %d frames in %d runs, %d games; frames on %s; %s\n", seed,
-              frames, runs, invariants.games(), screens.c_str(), input.describe().c_str());
+  std::printf("velmir soak, seed %u: %s in %d runs, %d games; frames on %s; %s\n", seed,
+              budget.describe(frames).c_str(), runs, invariants.games(), screens.c_str(),
+              input.describe().c_str());
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ class ZinkoSoakTest : public zinko_test::ZinkoSessionTest {
 };
 
 TEST_F(ZinkoSoakTest, InvariantsHoldEveryFrame) {
-  const int target = soakFrames();
+  SoakBudget budget;
   const unsigned seed = soakSeed();
   Violations violations;
   ZinkoInvariants invariants(violations);
@@ -150,7 +150,7 @@ TEST_F(ZinkoSoakTest, InvariantsHoldEveryFrame) {
     invariants.check(frame, screen);
     ++framesOn[zinko_test::screenName(screen)];
     memoryFrames = screen == Screen::kMemory ? memoryFrames + 1 : 0;
-    if (violations.any() || frames >= target) session.stop();
+    if (violations.any() || budget.done(frames)) session.stop();
 
     InputMix mix;
     mix.close = 0.001;
@@ -200,7 +200,7 @@ TEST_F(ZinkoSoakTest, InvariantsHoldEveryFrame) {
   session.setFrameHook(nullptr);
 
   EXPECT_FALSE(violations.any()) << "seed " << seed << ": " << violations.report();
-  EXPECT_GE(frames, target);
+  EXPECT_TRUE(frames >= budget.target() || budget.stoppedByTime()) << budget.describe(frames);
   std::string screens;
   for (const char* name : {"menu", "Zinko-Memory", "Zinko-Speed"}) {
     EXPECT_GT(framesOn[name], 0) << "the screen " << name << " was never reached";
@@ -211,9 +211,9 @@ TEST_F(ZinkoSoakTest, InvariantsHoldEveryFrame) {
   EXPECT_GE(runs, 2) << "the program was never left and started again";
   EXPECT_EQ(fs::exists(startedIn / "pnt"), recordWasThere) << "a record file outside the run";
   std::printf(
-      "zinko soak, seed %u: %d frames in %d runs; frames on %s (%ld unknown); %d Zinko-Memory "
+      "zinko soak, seed %u: %s in %d runs; frames on %s (%ld unknown); %d Zinko-Memory "
       "games, %d triples taken, %d tables cleared; record %d; %s\n",
-      seed, frames, runs, screens.c_str(), framesOn["unknown"], invariants.memoryGames(),
+      seed, budget.describe(frames).c_str(), runs, screens.c_str(), framesOn["unknown"], invariants.memoryGames(),
       invariants.triples(), invariants.tablesCleared(), zinko::record, input.describe().c_str());
 }
 

@@ -1,0 +1,52 @@
+# Helpers for registering tests.
+
+# cardgames_add_gtest(TARGET LABELS <labels> [SHARDS <n>] [TIMEOUT <s>] [NAME <name>]
+#                     [FILTER <gtest filter>]): a GoogleTest program as CTest tests, the whole
+# program in one process or cut into n shards that run side by side (NAME.1of3, ...; NAME is
+# TARGET unless given), or only the cases FILTER picks. One process for many cases pays the start-up of the renderer once, where a
+# process a case would pay it hundreds of times. One case alone:
+#   build/dev/tests/zinko/zinko_tests --gtest_filter='MenuTest.*'
+function(cardgames_add_gtest target)
+  cmake_parse_arguments(arg "" "SHARDS;TIMEOUT;NAME;FILTER" "LABELS" ${ARGN})
+  if(NOT arg_NAME)
+    set(arg_NAME ${target})
+  endif()
+  set(options --gtest_brief=1)
+  if(arg_FILTER)
+    list(APPEND options --gtest_filter=${arg_FILTER})
+  endif()
+  if(NOT arg_SHARDS)
+    set(arg_SHARDS 1)
+  endif()
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 600)
+  endif()
+  math(EXPR last "${arg_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    if(arg_SHARDS EQUAL 1)
+      set(name ${arg_NAME})
+      set(env "")
+    else()
+      math(EXPR number "${index} + 1")
+      set(name ${arg_NAME}.${number}of${arg_SHARDS})
+      set(env "GTEST_TOTAL_SHARDS=${arg_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endif()
+    add_test(NAME ${name} COMMAND ${target} ${options})
+    # Started first (before CTest has timings of its own): they keep a core busy for longest.
+    set_tests_properties(${name} PROPERTIES LABELS "${arg_LABELS}" TIMEOUT ${arg_TIMEOUT}
+                         ENVIRONMENT "${env}" COST 100)
+  endforeach()
+endfunction()
+
+# cardgames_xvfb(VAR SCREEN): in VAR, the command that runs a test inside its own Xvfb with the
+# screen SCREEN (e.g. 1024x768x24). Each test starts the search for a free display at a number
+# of its own, so tests started together never take the same display and may run side by side.
+function(cardgames_xvfb var screen)
+  get_property(next GLOBAL PROPERTY CARDGAMES_XVFB_NEXT)
+  if(NOT next)
+    set(next 300)
+  endif()
+  math(EXPR after "${next} + 10")
+  set_property(GLOBAL PROPERTY CARDGAMES_XVFB_NEXT ${after})
+  set(${var} xvfb-run -a -n ${next} -s "-screen 0 ${screen}" PARENT_SCOPE)
+endfunction()

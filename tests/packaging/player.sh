@@ -1,0 +1,70 @@
+# Helpers of the packaging checks that start installed games the way a player does: as a user
+# who cannot write where the games are installed, with a home of their own. Sourced after
+# tests/e2e/lib.sh, inside xvfb-run.
+
+# player_setup WORK: makes WORK usable by the player. A check run as root plays as `nobody`,
+# since root may write anywhere and so would hide a game that writes beside itself; anyone else
+# plays as themselves.
+player_setup() {
+  player_work=$1
+  chmod 755 "$player_work"
+  player_xauth=$player_work/Xauthority
+  # The display's key, readable by the player (a throwaway display of this check only).
+  if [[ -n "${XAUTHORITY:-}" ]]; then
+    cp "$XAUTHORITY" "$player_xauth"
+    chmod 644 "$player_xauth"
+  else
+    player_xauth=
+  fi
+  as_player_prefix=()
+  if [[ $(id -u) == 0 ]]; then as_player_prefix=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
+  as_player_prefix+=(env -i DISPLAY="$DISPLAY" XAUTHORITY="$player_xauth")
+  # A sanitizer build's settings (a real window: no leak check) go along.
+  local name
+  for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    if [[ -n "${!name:-}" ]]; then as_player_prefix+=("$name=${!name}"); fi
+  done
+}
+
+# player_home NAME: a new home folder of the player, printed.
+player_home() {
+  local home=$player_work/home-$1
+  mkdir -p "$home"
+  if [[ $(id -u) == 0 ]]; then chown 65534:65534 "$home"; fi
+  echo "$home"
+}
+
+# as_player VAR=VALUE... COMMAND: COMMAND as the player, with only the environment given and
+# the display's. Started in the background with `&`, a function runs in a subshell of its own,
+# whose process id is not the game's; so there the array as_player_prefix stands before the
+# command line instead: "${as_player_prefix[@]}" VAR=VALUE... COMMAND &
+as_player() {
+  "${as_player_prefix[@]}" "$@"
+}
+
+# as_player_shell COMMAND...: a shell command line as the player (to set up their files).
+as_player_shell() {
+  as_player PATH=/usr/bin:/bin sh -c "$1"
+}
+
+# record_of FILE: the 4 bytes of a record file in hexadecimal, or "none".
+record_of() {
+  if [[ -f "$1" ]]; then od -An -tx1 "$1" | tr -d ' \n'; else echo none; fi
+}
+
+# leave_zinko PID WINDOW: Escape on the menu until the game ends (a loaded machine may not
+# have polled the first one yet), then prints its exit status. Call it in the shell that
+# started the game, never inside $(...).
+leave_zinko() {
+  local pid=$1 window=$2 _ i
+  xdotool mousemove --window "$window" 512 40
+  for _ in 1 2 3 4 5; do
+    sleep 0.3
+    xdotool key Escape
+    for i in $(seq 1 40); do
+      kill -0 "$pid" 2>/dev/null || break 2
+      sleep 0.1
+    done
+  done
+  wait_exit "$pid" 1
+}
