@@ -48,5 +48,7 @@ function(cardgames_xvfb var screen)
   endif()
   math(EXPR after "${next} + 10")
   set_property(GLOBAL PROPERTY CARDGAMES_XVFB_NEXT ${after})
-  set(${var} xvfb-run -a -n ${next} -s "-screen 0 ${screen}" PARENT_SCOPE)
+  # -noreset: the server does not reset when its last client leaves, which would refuse a
+  # program connecting at that moment.
+  set(${var} xvfb-run -a -n ${next} -s "-screen 0 ${screen} -noreset" PARENT_SCOPE)
 endfunction()
