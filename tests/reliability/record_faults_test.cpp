@@ -117,11 +117,7 @@ TEST_P(RecordFaultTableTest, RecordAsReadAndWrittenNothingElseTouched) {
   Script script(session);
   script.waitForScreen(Screen::kMenu).check([&] { EXPECT_EQ(zinko::record, c.recordAtStart); });
   if (c.play) {
-    script.click(kSpeedZone)
-        .waitForScreen(Screen::kSpeed)
-        .playSpeed(kGameOf350)
-        .waitForScreen(Screen::kMenu)
-        .check([] { EXPECT_EQ(zinko::lastTotal, 350); });
+    script.speedGameFromMenu(kGameOf350).check([] { EXPECT_EQ(zinko::lastTotal, 350); });
   }
   script.escape();
 
@@ -171,10 +167,7 @@ TEST_F(RecordFaultDeathTest, FullDeviceEndsWithStreamErrorAndTouchesNothing) {
       {
         Script script(session);
         script.waitForScreen(Screen::kMenu)
-            .click(kSpeedZone)
-            .waitForScreen(Screen::kSpeed)
-            .playSpeed(kGameOf350)
-            .waitForScreen(Screen::kMenu)
+            .speedGameFromMenu(kGameOf350)
             .check([] {
               if (zinko::record != 350) std::exit(3);
             })
@@ -203,10 +196,7 @@ TEST_F(RecordFaultDeathTest, RefusedWriteKeepsThePreviousRecord) {
       {
         Script script(session);
         script.waitForScreen(Screen::kMenu)
-            .click(kSpeedZone)
-            .waitForScreen(Screen::kSpeed)
-            .playSpeed(kGameOf350)
-            .waitForScreen(Screen::kMenu)
+            .speedGameFromMenu(kGameOf350)
             .check([&] {
               if (zinko::record != 350) std::exit(3);
               fs::current_path(std::getenv(kFolder));
@@ -238,10 +228,7 @@ TEST_F(RecordFaultTest, LinkedRecordStaysALink) {
   Script script(session);
   script.waitForScreen(Screen::kMenu)
       .check([] { EXPECT_EQ(zinko::record, 300); })
-      .click(kSpeedZone)
-      .waitForScreen(Screen::kSpeed)
-      .playSpeed(kGameOf350)
-      .waitForScreen(Screen::kMenu)
+      .speedGameFromMenu(kGameOf350)
       .escape();
   EXPECT_EQ(runProgram(script), 0);
   EXPECT_TRUE(fs::is_symlink(recordPath()));

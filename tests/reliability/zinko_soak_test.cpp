@@ -213,8 +213,9 @@ TEST_F(ZinkoSoakTest, InvariantsHoldEveryFrame) {
   std::printf(
       "zinko soak, seed %u: %s in %d runs; frames on %s (%ld unknown); %d Zinko-Memory "
       "games, %d triples taken, %d tables cleared; record %d; %s\n",
-      seed, budget.describe(frames).c_str(), runs, screens.c_str(), framesOn["unknown"], invariants.memoryGames(),
-      invariants.triples(), invariants.tablesCleared(), zinko::record, input.describe().c_str());
+      seed, budget.describe(frames).c_str(), runs, screens.c_str(), framesOn["unknown"],
+      invariants.memoryGames(), invariants.triples(), invariants.tablesCleared(), zinko::record,
+      input.describe().c_str());
 }
 
 }  // namespace

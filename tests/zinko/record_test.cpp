@@ -40,11 +40,7 @@ TEST_P(RecordFileTest, ReadAtStartWrittenAtTheEnd) {
     EXPECT_EQ(zinko::lastTotal, 0);
   });
   if (c.play) {
-    script.click(kSpeedZone)
-        .waitForScreen(Screen::kSpeed)
-        .playSpeed(kGameOf350)
-        .waitForScreen(Screen::kMenu)
-        .check([] { EXPECT_EQ(zinko::lastTotal, 350); });
+    script.speedGameFromMenu(kGameOf350).check([] { EXPECT_EQ(zinko::lastTotal, 350); });
   }
   if (c.breakAtEnd) {
     script.check([&] {

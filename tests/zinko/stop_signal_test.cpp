@@ -48,12 +48,9 @@ TEST_P(StopSignalTest, SavesTheNewRecordAndEnds) {
   const StopCase& c = GetParam();
   writeRecordFile({0x10, 0, 0, 0});
   Script script(session);
-  script.waitForScreen(Screen::kMenu)
-      .click(kSpeedZone)
-      .waitForScreen(Screen::kSpeed)
-      .playSpeed(kGameOf350)
-      .waitForScreen(Screen::kMenu)
-      .check([] { EXPECT_EQ(zinko::record, 350); });
+  script.waitForScreen(Screen::kMenu).speedGameFromMenu(kGameOf350).check([] {
+    EXPECT_EQ(zinko::record, 350);
+  });
   if (c.at == Screen::kMemory) script.click(kMemoryZone).waitForScreen(Screen::kMemory);
   if (c.at == Screen::kSpeed) script.click(kSpeedZone).waitForScreen(Screen::kSpeed).frames(3);
   int raisedAt = 0;

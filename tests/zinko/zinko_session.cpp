@@ -160,6 +160,13 @@ int Script::sinceMark() const {
   return platform::millisecondsBetween(mark_, session_.clockNow());
 }
 
+Script& Script::speedGameFromMenu(std::vector<int> scores) {
+  return click(kSpeedZone)
+      .waitForScreen(Screen::kSpeed)
+      .playSpeed(std::move(scores))
+      .waitForScreen(Screen::kMenu);
+}
+
 Script& Script::playSpeed(std::vector<int> scores) {
   return then(
       [this, scores = std::move(scores)] {

@@ -79,6 +79,8 @@ class Script {
   // kWrongClick; returns once all given rounds are over.
   static constexpr int kWrongClick = -1;
   Script& playSpeed(std::vector<int> scores);
+  // From the menu: opens Zinko-Speed, plays it as playSpeed does and waits for the menu again.
+  Script& speedGameFromMenu(std::vector<int> scores);
 
   void onFrame(int frame);
   bool finished() const { return steps_.empty(); }
