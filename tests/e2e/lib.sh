@@ -2,15 +2,18 @@
 set -euo pipefail
 
 # find_window NAME_OR_CLASS PID: waits for the program's visible window and prints its id.
+# A sanitizer build on a loaded machine may take most of a minute to show it; how long a window
+# takes is for the benchmarks to say, so the wait is generous.
 find_window() {
-  local pid=$2 id="" i
-  for i in $(seq 1 300); do  # a loaded machine may take a while to show the window
+  local pid=$2 id=""
+  local deadline=$((SECONDS + ${E2E_WINDOW_WAIT:-60}))
+  while ((SECONDS < deadline)); do
     id=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
     [[ -n "$id" ]] && break
     kill -0 "$pid" 2>/dev/null || { echo "e2e: $1 ended before its window showed" >&2; return 1; }
     sleep 0.1
   done
-  [[ -n "$id" ]] || { echo "e2e: no window of $1" >&2; return 1; }
+  [[ -n "$id" ]] || { echo "e2e: no window of $1 after ${E2E_WINDOW_WAIT:-60} s" >&2; return 1; }
   echo "$id"
 }
 

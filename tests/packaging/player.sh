@@ -18,7 +18,13 @@ player_setup() {
   fi
   as_player_prefix=()
   if [[ $(id -u) == 0 ]]; then as_player_prefix=(setpriv --reuid=65534 --regid=65534 --clear-groups); fi
-  as_player_prefix+=(env -i DISPLAY="$DISPLAY" XAUTHORITY="$player_xauth")
+  # A folder for the player's runtime files, as a desktop session gives one: the graphics
+  # libraries look for it.
+  local runtime=$player_work/runtime
+  mkdir -p "$runtime"
+  chmod 700 "$runtime"
+  if [[ $(id -u) == 0 ]]; then chown 65534:65534 "$runtime"; fi
+  as_player_prefix+=(env -i DISPLAY="$DISPLAY" XAUTHORITY="$player_xauth" XDG_RUNTIME_DIR="$runtime")
   # A sanitizer build's settings (a real window: no leak check) go along.
   local name
   for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
