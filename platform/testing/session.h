@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/detail/frame_record.h"
+#include "platform/testing/draw_call.h"
 
 namespace platform::testing {
-
-using DrawCall = platform::detail::DrawCall;
 
 // Where the manual clock starts unless a test says otherwise: three days after the machine
 // started, far from 0 and from the counter's wrap.
@@ -20,6 +18,7 @@ constexpr int kDefaultClockStart = 259'200'000;
 // Thrown by endProgram inside a session.
 struct ProgramEnded {
   int status = 0;
+  std::string message;  // what the program said on standard error as it ended
 };
 // Thrown by HeadlessSession::stop() to leave a run from the frame hook.
 struct RunStopped {};
@@ -71,6 +70,8 @@ class HeadlessSession {
   void requestClose();
   void loseFocus();
   void gainFocus();
+  // The window shows again what was covered: the picture there may be gone.
+  void exposeWindow();
 
   // The picture on screen after the last flip (read back before it was presented; a frame left
   // unchanged keeps the picture of the one before).

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/detail/inside.h"
+
 namespace platform {
 
 struct DecodedPng {

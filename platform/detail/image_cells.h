@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/detail/inside.h"
+
 namespace platform {
 
 // The rows of RGBA pixels of a whole picture.

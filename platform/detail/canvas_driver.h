@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/detail/inside.h"
+
 namespace platform {
 
 class TCanvasDriver {

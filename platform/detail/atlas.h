@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/detail/inside.h"
+#include "platform/detail/renderer_stamp.h"
+
 namespace platform {
 
 struct TextureRegion {
@@ -48,7 +51,7 @@ class TextureAtlas {
   bool reserve(Page& page, int width, int height, int& x, int& y);
 
   std::vector<Page> pages_;
-  unsigned generation_ = 0;
+  detail::RendererStamp stamp_;
 };
 
 // The atlas of the current renderer.
