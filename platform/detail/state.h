@@ -47,6 +47,7 @@ struct Headless {
   std::function<void(int)> frameHook;
   std::function<void()> beforePresent;  // reads the frame back
   testing::Frame shownFrame;            // the frame read back before it was shown
+  std::string endMessage;               // what the program said as the last run ended
 };
 
 // The clock: the system's monotonic clock, or the manual one of tests and benchmarks. Both are

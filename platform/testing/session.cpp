@@ -120,14 +120,21 @@ void HeadlessSession::setFrameHook(std::function<void(int)> hook) {
 }
 
 int HeadlessSession::run(const std::function<void()>& entry) {
+  std::string& said = detail::headless().endMessage;
+  said.clear();
   try {
     entry();
     return 0;
   } catch (const ProgramEnded& ended) {
+    said = ended.message;
     return ended.status;
   } catch (const RunStopped&) {
     return -1000;
   }
+}
+
+const std::string& HeadlessSession::endMessage() const {
+  return detail::headless().endMessage;
 }
 
 void HeadlessSession::stop() {

@@ -46,6 +46,9 @@ class HeadlessSession {
   // Runs a game's entry routine until it ends the program (its status is returned) or the hook
   // calls stop() (-1000 is returned).
   int run(const std::function<void()>& entry);
+  // What the program said on standard error as the last run ended: the message of a failure
+  // that ended it, empty after an ordinary end.
+  const std::string& endMessage() const;
   [[noreturn]] void stop();
   int framesShown() const;
   // Frames rendered and presented; a frame that draws exactly what is on screen is not.
