@@ -2,12 +2,16 @@
 // Texture pages shared by every picture, so that drawings of different pictures still go to the
 // renderer in one batch. Each picture is copied into a page with a border of its own edge
 // pixels, so smooth scaling at its edges looks as it would in a texture of its own.
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/detail/inside.h"
 #include "platform/detail/renderer_stamp.h"
 
 namespace platform {

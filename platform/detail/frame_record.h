@@ -2,9 +2,13 @@
 // What a frame drew, call by call, with the whole drawing state of each call. The platform keeps
 // the record of the frame being drawn and of the frame last shown; the headless session hands
 // the latter to tests, which compare it with what the screens should draw.
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
 #include <vector>
 
-#include "platform/detail/inside.h"
 #include "platform/testing/draw_call.h"
 
 namespace platform::detail {

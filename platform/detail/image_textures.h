@@ -1,13 +1,17 @@
 #pragma once
 // The inside of an image: where the renderer holds its pixels, and the factory every loader
 // goes through.
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
 #include <SDL.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "platform/detail/inside.h"
 #include "platform/detail/renderer_stamp.h"
 #include "platform/image.h"
 

@@ -1,7 +1,10 @@
 #pragma once
 // Textures belong to the renderer that made them and go when it goes. Whatever keeps textures
 // carries a stamp of the renderer it made them for and asks it before using them.
-#include "platform/detail/inside.h"
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
 
 namespace platform::detail {
 

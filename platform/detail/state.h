@@ -2,6 +2,11 @@
 // Everything the platform keeps between calls, in one list with what each part means, and the
 // one reset that puts it all back as a program starts. The routines shared inside the platform
 // are declared below the list.
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -13,7 +18,6 @@
 #include "platform/detail/atlas.h"
 #include "platform/detail/canvas_driver.h"
 #include "platform/detail/frame_record.h"
-#include "platform/detail/inside.h"
 #include "platform/detail/renderer_stamp.h"
 #include "platform/testing/session.h"
 
