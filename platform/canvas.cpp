@@ -4,25 +4,25 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/atlas.h"
-#include "platform/canvas_driver.h"
+#include "platform/detail/atlas.h"
+#include "platform/detail/canvas_driver.h"
 #include "platform/detail/frame_record.h"
+#include "platform/detail/image_textures.h"
+#include "platform/detail/state.h"
 #include "platform/font.h"
 #include "platform/image.h"
-#include "platform/internal.h"
 #include "platform/mathx.h"
 
 namespace platform {
 
 namespace {
 
-TCanvas& state() {
-  static TCanvas canvas;
-  return canvas;
+TCanvas& canvas() {
+  return detail::state().canvas;
 }
 
 void updateMatrix() {
-  TCanvas& c = state();
+  TCanvas& c = canvas();
   const double cosine = degreeCosine(c.rotation), sine = degreeSine(c.rotation);
   c.ix = cosine * c.scaleX;
   c.iy = -sine * c.scaleY;
@@ -31,7 +31,7 @@ void updateMatrix() {
 }
 
 SDL_FPoint place(double u, double v, double x, double y) {
-  const TCanvas& c = state();
+  const TCanvas& c = canvas();
   return SDL_FPoint{static_cast<float>(u * c.ix + v * c.iy + x),
                     static_cast<float>(u * c.jx + v * c.jy + y)};
 }
@@ -50,7 +50,7 @@ SDL_BlendMode sdlBlend(int mode) {
 }
 
 SDL_Color vertexColour() {
-  const TCanvas& c = state();
+  const TCanvas& c = canvas();
   // Masked drawing does not blend: the cut-out texture's alpha alone decides.
   const double alpha = c.blendMode == kMasked ? 1.0 : c.alpha;
   return SDL_Color{static_cast<Uint8>(c.red), static_cast<Uint8>(c.green),
@@ -61,11 +61,8 @@ constexpr int kFontColumns = 16, kFontRows = 6;
 
 // The font's glyphs as one picture in a page without smoothing, remade for every new renderer.
 const TextureRegion& fontRegion() {
-  static TextureRegion region;
-  static unsigned generation = 0;
-  const detail::Display& d = detail::display();
-  if (generation != d.generation && d.renderer) {
-    generation = d.generation;
+  detail::FontGlyphs& font = detail::state().font;
+  if (detail::display().renderer && font.stamp.renew()) {
     const int stride = kFontColumns * kGlyphWidth;
     std::vector<std::uint8_t> atlas(stride * kFontRows * kGlyphHeight * 4, 0);
     for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
@@ -78,10 +75,10 @@ const TextureRegion& fontRegion() {
           if (rows[row] & (0x80 >> column))
             std::fill_n(atlas.data() + ((top + row) * stride + left + column) * 4, 4, 255);
     }
-    region =
+    font.region =
         textureAtlas().place(atlas.data(), stride, kFontRows * kGlyphHeight, stride * 4, false);
   }
-  return region;
+  return font.region;
 }
 
 void rectangleAt(SDL_Texture* texture, const SDL_FPoint uv[4], double left, double top,
@@ -89,7 +86,7 @@ void rectangleAt(SDL_Texture* texture, const SDL_FPoint uv[4], double left, doub
   const SDL_FPoint corners[4] = {place(left, top, x, y), place(left + width, top, x, y),
                                  place(left + width, top + height, x, y),
                                  place(left, top + height, x, y)};
-  canvasDriver().quad(texture, sdlBlend(state().blendMode), corners, uv, vertexColour());
+  canvasDriver().quad(texture, sdlBlend(canvas().blendMode), corners, uv, vertexColour());
 }
 
 }  // namespace
@@ -97,14 +94,14 @@ void rectangleAt(SDL_Texture* texture, const SDL_FPoint uv[4], double left, doub
 namespace detail {
 
 FrameRecord& frameRecord() {
-  static FrameRecord record;
-  return record;
+  return state().record;
 }
 
 DrawCall& recordDrawCall(DrawCall::Kind kind) {
   DrawCall& call = frameRecord().drawing.emplace_back();
   call.kind = kind;
-  if (kind != DrawCall::Kind::kClear) call.style = state();  // a clear is black whatever the state
+  if (kind != DrawCall::Kind::kClear)
+    call.style = state().canvas;  // a clear is black whatever the state
   return call;
 }
 
@@ -129,31 +126,26 @@ void recordFrameShown(bool drawn) {
 }  // namespace detail
 
 const TCanvas& currentCanvas() {
-  return state();
-}
-
-void resetCanvas() {
-  state() = TCanvas{};
-  updateMatrix();
+  return canvas();
 }
 
 void selectColour(int red, int green, int blue) {
-  TCanvas& c = state();
+  TCanvas& c = canvas();
   c.red = std::clamp(red, 0, 255);
   c.green = std::clamp(green, 0, 255);
   c.blue = std::clamp(blue, 0, 255);
 }
 
 void selectAlpha(double alpha) {
-  state().alpha = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
+  canvas().alpha = std::isnan(alpha) ? 0.0 : std::clamp(alpha, 0.0, 1.0);
 }
 
 void selectBlendMode(int mode) {
-  if (mode >= kMasked && mode <= kShade) state().blendMode = mode;
+  if (mode >= kMasked && mode <= kShade) canvas().blendMode = mode;
 }
 
 void selectRotationAndScale(double degrees, double scaleX, double scaleY) {
-  TCanvas& c = state();
+  TCanvas& c = canvas();
   c.rotation = degrees;
   c.scaleX = scaleX;
   c.scaleY = scaleY;
@@ -161,7 +153,7 @@ void selectRotationAndScale(double degrees, double scaleX, double scaleY) {
 }
 
 void selectScale(double scaleX, double scaleY) {
-  selectRotationAndScale(state().rotation, scaleX, scaleY);
+  selectRotationAndScale(canvas().rotation, scaleX, scaleY);
 }
 
 void drawImage(const TImage* image, double x, double y, int frame) {
@@ -171,8 +163,9 @@ void drawImage(const TImage* image, double x, double y, int frame) {
   call.frame = frame;
   call.x = x;
   call.y = y;
-  const TImage::Placement& placed = image->placement(state().blendMode == kMasked);
-  auto* texture = static_cast<SDL_Texture*>(placed.texture);
+  const detail::ImagePlacement& placed =
+      detail::ImageAccess::placement(*image, canvas().blendMode == kMasked);
+  SDL_Texture* texture = placed.texture;
   if (!texture) return;
   const float textureWidth = static_cast<float>(placed.textureWidth);
   const float textureHeight = static_cast<float>(placed.textureHeight);
@@ -237,7 +230,7 @@ void drawPolygon(std::span<const float> points) {
   if (!white) return;
   std::vector<SDL_FPoint> placed(count);
   for (int i = 0; i < count; ++i) placed[i] = place(points[2 * i], points[2 * i + 1], 0, 0);
-  canvasDriver().fan(white, sdlBlend(state().blendMode), placed.data(), count, centre,
+  canvasDriver().fan(white, sdlBlend(canvas().blendMode), placed.data(), count, centre,
                      vertexColour());
 }
 

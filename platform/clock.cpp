@@ -3,24 +3,15 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/detail/state.h"
 #include "platform/input.h"
-#include "platform/internal.h"
 
 namespace platform {
 
 namespace {
 
-// The manual clock counts microseconds from a start value a test chooses; the real one is the
-// system's monotonic clock since boot. Both are kept as 64-bit counts that never wrap; the
-// millisecond counter is their low 32 bits.
-struct ClockState {
-  bool manual = false;
-  std::int64_t manualMicros = 0;
-};
-
-ClockState& clockState() {
-  static ClockState state;
-  return state;
+detail::ClockState& clockState() {
+  return detail::state().clock;
 }
 
 std::int64_t realMicros() {

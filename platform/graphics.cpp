@@ -4,21 +4,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/canvas_driver.h"
 #include "platform/clock.h"
+#include "platform/detail/canvas_driver.h"
 #include "platform/detail/frame_record.h"
+#include "platform/detail/state.h"
 #include "platform/input.h"
-#include "platform/internal.h"
 #include "platform/process.h"
 
 namespace platform {
 
 namespace {
-
-std::string& titleText() {
-  static std::string title;
-  return title;
-}
 
 // An accelerated renderer only: SDL's software renderer mishandles large turned triangles.
 SDL_Renderer* makeRenderer(SDL_Window* window) {
@@ -31,8 +26,8 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
 }
 
 [[noreturn]] void cannotOpen(const char* what) {
-  std::fprintf(stderr, "cannot open the game window: %s: %s\n", what, SDL_GetError());
-  std::exit(1);
+  detail::leaveProgram(1,
+                       std::string("cannot open the game window: ") + what + ": " + SDL_GetError());
 }
 
 // Video drivers that draw where nobody sees it: good for the headless session only.
@@ -98,16 +93,6 @@ void waitForBlankUnshown() {
 
 namespace detail {
 
-Display& display() {
-  static Display instance;
-  return instance;
-}
-
-Headless& headless() {
-  static Headless instance;
-  return instance;
-}
-
 void closeDisplay() {
   Display& d = display();
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
@@ -120,7 +105,7 @@ void closeDisplay() {
 }  // namespace detail
 
 void setApplicationTitle(const char* title) {
-  titleText() = title ? title : "";
+  detail::state().program.title = title ? title : "";
 }
 
 void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /*flags*/) {
@@ -129,11 +114,10 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     cannotOpen("no video");
   // Without a display the game would run on unseen: say so and end instead.
-  if (!detail::headless().active && showsNothing(SDL_GetCurrentVideoDriver())) {
-    std::fprintf(stderr, "cannot open the game window: no display to show it on\n");
-    std::exit(1);
-  }
-  std::string title = titleText().empty() ? programName() : titleText();
+  if (!detail::headless().active && showsNothing(SDL_GetCurrentVideoDriver()))
+    detail::leaveProgram(1, "cannot open the game window: no display to show it on");
+  const detail::ProgramPlace& program = detail::state().program;
+  const std::string& title = program.title.empty() ? program.name : program.title;
   // The window opens at the size asked for; whatever size it is given later, the picture is
   // scaled to fit with its proportions kept, bars around it.
   Uint32 windowFlags =
@@ -211,13 +195,6 @@ void toggleFullScreen() {
 
 void hideMousePointer() {
   SDL_ShowCursor(SDL_DISABLE);
-}
-
-int graphicsWidth() {
-  return detail::display().width;
-}
-int graphicsHeight() {
-  return detail::display().height;
 }
 
 }  // namespace platform

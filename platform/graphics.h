@@ -23,7 +23,4 @@ void hideMousePointer();
 // Whether the window was asked to close since the previous query; the query clears it.
 bool closeRequested();
 
-int graphicsWidth();
-int graphicsHeight();
-
 }  // namespace platform

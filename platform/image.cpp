@@ -1,23 +1,18 @@
 #include "platform/image.h"
 
-#include "platform/atlas.h"
+#include "platform/detail/atlas.h"
 #include "platform/detail/frame_record.h"
-#include "platform/image_cells.h"
-#include "platform/internal.h"
-#include "platform/png_decode.h"
+#include "platform/detail/image_cells.h"
+#include "platform/detail/image_textures.h"
+#include "platform/detail/png_decode.h"
+#include "platform/detail/state.h"
 
 namespace platform {
 
 namespace {
 
-struct ImageSettings {
-  std::uint8_t maskRed = 0, maskGreen = 0, maskBlue = 0;
-  bool autoMidHandle = false;
-};
-
-ImageSettings& settings() {
-  static ImageSettings instance;
-  return instance;
+detail::ImageSettings& settings() {
+  return detail::state().images;
 }
 
 int effectiveFlags(int flags) {
@@ -28,7 +23,7 @@ int effectiveFlags(int flags) {
 // nearest kept pixel of their cell.
 void applyMask(DecodedPng& picture, int flags, int cellWidth, int cellHeight) {
   if (!(flags & kImageMasked) || picture.hasAlpha) return;
-  const ImageSettings& s = settings();
+  const detail::ImageSettings& s = settings();
   const PixelSheet sheet{picture.rgba.data(), picture.width, picture.height};
   const CellGrid grid{cellWidth, cellHeight, picture.width / cellWidth,
                       picture.height / cellHeight};
@@ -66,9 +61,11 @@ std::int32_t TPixmap::ReadPixel(int x, int y) const {
   return static_cast<std::int32_t>(bits);
 }
 
+TImage::TImage() : textures_(std::make_unique<detail::ImageTextures>()) {}
+
 TImage::~TImage() {
   detail::noteImageChanged();
-  dropTextures();
+  detail::ImageAccess::drop(*this);
 }
 
 int TImage::frameLeft(int frame) const {
@@ -78,53 +75,73 @@ int TImage::frameTop(int frame) const {
   return ((firstCell_ + frame) / columns_) * (frameHeight_ + 2 * gutter_) + gutter_;
 }
 
-void TImage::dropTextures() const {
-  const detail::Display& d = detail::display();
-  for (Placement& placement : placements_) {
-    if (placement.ownTexture && rendererGeneration_ == d.generation && d.renderer) {
-      detail::flushDrawing();  // nothing waiting may still point at this texture
-      SDL_DestroyTexture(static_cast<SDL_Texture*>(placement.texture));
+namespace detail {
+
+void ImageAccess::drop(const TImage& image) {
+  ImageTextures& textures = *image.textures_;
+  const bool current = textures.stamp.current();
+  for (ImagePlacement& placement : textures.placements) {
+    if (placement.ownTexture && current) {
+      flushDrawing();  // nothing waiting may still point at this texture
+      SDL_DestroyTexture(placement.texture);
     }
-    placement = Placement{};
+    placement = ImagePlacement{};
   }
 }
 
-// Masked drawing keeps only the pixels at least half opaque.
-std::vector<std::uint8_t> TImage::maskedPixels() const {
-  std::vector<std::uint8_t> cut = rgba_;
+std::vector<std::uint8_t> ImageAccess::maskedPixels(const TImage& image) {
+  std::vector<std::uint8_t> cut = image.rgba_;
   for (std::size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] >= 128 ? 255 : 0;
   return cut;
 }
 
-const TImage::Placement& TImage::placement(bool masked) const {
-  if (rendererGeneration_ != detail::display().generation) {
-    for (Placement& placement : placements_) placement = Placement{};  // gone with their renderer
-    rendererGeneration_ = detail::display().generation;
-  }
-  Placement& placement = placements_[masked ? 1 : 0];
-  if (placement.texture || !detail::display().renderer) return placement;
-  const bool filtered = flags_ & kImageFiltered;
+const ImagePlacement& ImageAccess::placement(const TImage& image, bool masked) {
+  ImageTextures& textures = *image.textures_;
+  if (textures.stamp.renew())
+    for (ImagePlacement& placement : textures.placements)
+      placement = ImagePlacement{};  // gone with their renderer
+  ImagePlacement& placement = textures.placements[masked ? 1 : 0];
+  if (placement.texture || !display().renderer) return placement;
+  const bool filtered = image.flags_ & kImageFiltered;
   std::vector<std::uint8_t> cut;
-  const std::uint8_t* pixels = rgba_.data();
+  const std::uint8_t* pixels = image.rgba_.data();
   if (masked) {
-    cut = maskedPixels();
+    cut = maskedPixels(image);
     pixels = cut.data();
   }
-  TextureRegion region =
-      textureAtlas().place(pixels, sheetWidth_, sheetHeight_, sheetWidth_ * 4, filtered);
+  const int width = image.sheetWidth_, height = image.sheetHeight_;
+  TextureRegion region = textureAtlas().place(pixels, width, height, width * 4, filtered);
   if (region.texture) {
-    placement = Placement{region.texture,       region.x, region.y, region.textureWidth,
-                          region.textureHeight, false};
+    placement = ImagePlacement{region.texture,       region.x, region.y, region.textureWidth,
+                               region.textureHeight, false};
   } else {
-    std::vector<std::uint8_t> copy(pixels, pixels + rgba_.size());
-    placement = Placement{
-        upload(copy, sheetWidth_, sheetHeight_, filtered), 0, 0, sheetWidth_, sheetHeight_, true};
+    std::vector<std::uint8_t> copy(pixels, pixels + image.rgba_.size());
+    placement = ImagePlacement{upload(copy, width, height, filtered), 0, 0, width, height, true};
   }
   return placement;
 }
 
-std::unique_ptr<TImage> makeImage(int cellWidth, int cellHeight, int firstCell, int cellCount,
-                                  int sheetWidth, int flags, std::vector<std::uint8_t> rgba) {
+void ImageAccess::renew(TImage& image) {
+  if (!image.textures_->stamp.current()) return;
+  for (int masked = 0; masked < 2; ++masked) {
+    const ImagePlacement& placement = image.textures_->placements[masked];
+    if (!placement.texture) continue;
+    std::vector<std::uint8_t> pixels = masked ? maskedPixels(image) : image.rgba_;
+    if (placement.ownTexture) {
+      flushDrawing();
+      SDL_UpdateTexture(placement.texture, nullptr, pixels.data(), image.sheetWidth_ * 4);
+    } else {
+      textureAtlas().update(TextureRegion{placement.texture, placement.x, placement.y,
+                                          placement.textureWidth, placement.textureHeight},
+                            pixels.data(), image.sheetWidth_, image.sheetHeight_,
+                            image.sheetWidth_ * 4);
+    }
+  }
+}
+
+std::unique_ptr<TImage> ImageAccess::make(int cellWidth, int cellHeight, int firstCell,
+                                          int cellCount, int sheetWidth, int flags,
+                                          std::vector<std::uint8_t> rgba) {
   if (cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount <= 0 || sheetWidth <= 0)
     return nullptr;
   const std::size_t rowBytes = static_cast<std::size_t>(sheetWidth) * 4;
@@ -134,7 +151,7 @@ std::unique_ptr<TImage> makeImage(int cellWidth, int cellHeight, int firstCell, 
   if (columns * rows < static_cast<long long>(firstCell) + cellCount) return nullptr;
 
   std::unique_ptr<TImage> image(new TImage());
-  detail::noteImageChanged();
+  noteImageChanged();
   image->frameWidth_ = cellWidth;
   image->frameHeight_ = cellHeight;
   image->frameCount_ = cellCount;
@@ -150,22 +167,23 @@ std::unique_ptr<TImage> makeImage(int cellWidth, int cellHeight, int firstCell, 
     // Every cell gets a gutter of its own edge pixels: smooth scaling then never mixes in a
     // pixel of its neighbour, at any scale or turn.
     const CellGrid grid{cellWidth, cellHeight, static_cast<int>(columns), static_cast<int>(rows)};
-    image->gutter_ = TImage::kCellGutter;
-    image->rgba_ =
-        layOutCells(PixelSheet{rgba.data(), sheetWidth, sheetHeight}, grid, TImage::kCellGutter);
-    image->sheetWidth_ = grid.columns * (cellWidth + 2 * TImage::kCellGutter);
-    image->sheetHeight_ = grid.rows * (cellHeight + 2 * TImage::kCellGutter);
+    image->gutter_ = kCellGutter;
+    image->rgba_ = layOutCells(PixelSheet{rgba.data(), sheetWidth, sheetHeight}, grid, kCellGutter);
+    image->sheetWidth_ = grid.columns * (cellWidth + 2 * kCellGutter);
+    image->sheetHeight_ = grid.rows * (cellHeight + 2 * kCellGutter);
   }
   if (settings().autoMidHandle) image->setHandle(cellWidth / 2.0f, cellHeight / 2.0f);
   return image;
 }
 
+}  // namespace detail
+
 std::unique_ptr<TImage> loadImage(const std::string& path, int flags) {
   auto picture = decodePngFile(path);
   if (!picture) return nullptr;
   applyMask(*picture, effectiveFlags(flags), picture->width, picture->height);
-  return makeImage(picture->width, picture->height, 0, 1, picture->width, flags,
-                   std::move(picture->rgba));
+  return detail::ImageAccess::make(picture->width, picture->height, 0, 1, picture->width, flags,
+                                   std::move(picture->rgba));
 }
 
 std::unique_ptr<TImage> loadAnimatedImage(const std::string& path, int cellWidth, int cellHeight,
@@ -174,8 +192,8 @@ std::unique_ptr<TImage> loadAnimatedImage(const std::string& path, int cellWidth
   auto picture = decodePngFile(path);
   if (!picture) return nullptr;
   applyMask(*picture, effectiveFlags(flags), cellWidth, cellHeight);
-  return makeImage(cellWidth, cellHeight, firstCell, cellCount, picture->width, flags,
-                   std::move(picture->rgba));
+  return detail::ImageAccess::make(cellWidth, cellHeight, firstCell, cellCount, picture->width,
+                                   flags, std::move(picture->rgba));
 }
 
 std::unique_ptr<TImage> createImage(int width, int height, int frames, int flags) {
@@ -183,7 +201,8 @@ std::unique_ptr<TImage> createImage(int width, int height, int frames, int flags
       static_cast<std::uint64_t>(width) * height * frames * 4 > kMaxPngBytes)
     return nullptr;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * frames * height * 4, 0);
-  return makeImage(width, height, 0, frames, width * frames, flags, std::move(rgba));
+  return detail::ImageAccess::make(width, height, 0, frames, width * frames, flags,
+                                   std::move(rgba));
 }
 
 TPixmap* lockImage(TImage* image, int frame) {
@@ -205,22 +224,7 @@ void unlockImage(TImage* image) {
   fillGutter(PixelSheet{image->rgba_.data(), image->sheetWidth_, image->sheetHeight_},
              image->frameLeft(image->lockedFrame_), image->frameTop(image->lockedFrame_),
              image->frameWidth_, image->frameHeight_, image->gutter_);
-  // The new pixels go to where the old ones were.
-  for (int masked = 0; masked < 2; ++masked) {
-    TImage::Placement& placement = image->placements_[masked];
-    if (!placement.texture || image->rendererGeneration_ != detail::display().generation) continue;
-    std::vector<std::uint8_t> pixels = masked ? image->maskedPixels() : image->rgba_;
-    if (placement.ownTexture) {
-      detail::flushDrawing();
-      SDL_UpdateTexture(static_cast<SDL_Texture*>(placement.texture), nullptr, pixels.data(),
-                        image->sheetWidth_ * 4);
-    } else {
-      textureAtlas().update(
-          TextureRegion{static_cast<SDL_Texture*>(placement.texture), placement.x, placement.y,
-                        placement.textureWidth, placement.textureHeight},
-          pixels.data(), image->sheetWidth_, image->sheetHeight_, image->sheetWidth_ * 4);
-    }
-  }
+  detail::ImageAccess::renew(*image);
 }
 
 void selectMaskColour(int red, int green, int blue) {
@@ -233,11 +237,5 @@ void selectMaskColour(int red, int green, int blue) {
 void selectAutoMidHandle(bool on) {
   settings().autoMidHandle = on;
 }
-
-namespace detail {
-void resetImageSettings() {
-  settings() = ImageSettings{};
-}
-}  // namespace detail
 
 }  // namespace platform

@@ -7,6 +7,11 @@
 
 namespace platform {
 
+namespace detail {
+struct ImageAccess;
+struct ImageTextures;
+}  // namespace detail
+
 enum ImageFlags : int {
   kImageMasked = 1,     // in pictures without alpha, mask-colour pixels become transparent
   kImageFiltered = 2,   // smooth scaling
@@ -59,26 +64,11 @@ class TImage {
   int sheetHeight() const { return sheetHeight_; }
   const std::vector<std::uint8_t>& sheet() const { return rgba_; }
 
-  // Where the renderer holds the pixels: a texture (opaque here) and the sheet's place in it.
-  // Made on first use; the pixels go again after each unlock.
-  struct Placement {
-    void* texture = nullptr;
-    int x = 0, y = 0, textureWidth = 0, textureHeight = 0;
-    bool ownTexture = false;  // a picture too large for the shared pages
-  };
-  const Placement& placement(bool masked) const;
-
  private:
-  friend std::unique_ptr<TImage> makeImage(int, int, int, int, int, int, std::vector<std::uint8_t>);
+  friend struct detail::ImageAccess;
   friend TPixmap* lockImage(TImage*, int);
   friend void unlockImage(TImage*);
-  TImage() = default;
-  void dropTextures() const;
-  std::vector<std::uint8_t> maskedPixels() const;
-
-  // Filtered sampling reaches at most half a pixel beyond a cell's edge: one pixel of gutter
-  // is enough.
-  static constexpr int kCellGutter = 1;
+  TImage();
 
   int frameWidth_ = 0, frameHeight_ = 0, frameCount_ = 0, columns_ = 1, firstCell_ = 0;
   int gutter_ = 0, lockedFrame_ = 0;
@@ -86,8 +76,7 @@ class TImage {
   float handleX_ = 0, handleY_ = 0;
   std::vector<std::uint8_t> rgba_;
   std::unique_ptr<TPixmap> lock_;
-  mutable Placement placements_[2];  // plain, masked
-  mutable unsigned rendererGeneration_ = 0;
+  std::unique_ptr<detail::ImageTextures> textures_;  // where the renderer holds the pixels
 };
 
 // A failed load gives no image (nullptr) and leaves nothing allocated.
@@ -106,9 +95,5 @@ void unlockImage(TImage* image);
 void selectMaskColour(int red, int green, int blue);
 // With it on, images made from now on get their handle at their centre.
 void selectAutoMidHandle(bool on);
-
-// Internal factory shared by the loaders; rgba holds the whole sheet.
-std::unique_ptr<TImage> makeImage(int cellWidth, int cellHeight, int firstCell, int cellCount,
-                                  int sheetWidth, int flags, std::vector<std::uint8_t> rgba);
 
 }  // namespace platform

@@ -2,38 +2,14 @@
 
 #include <unordered_map>
 
-#include "platform/internal.h"
+#include "platform/detail/state.h"
 
 namespace platform {
 
 namespace {
 
-struct Switch {
-  bool held = false;
-  int hits = 0;
-
-  void press() {
-    if (!held) ++hits;  // a held press counts once
-    held = true;
-  }
-  void release() { held = false; }
-};
-
-struct InputState {
-  std::unordered_map<int, Switch> keys;
-  Switch buttons[8];
-  int x = 0, y = 0;
-  bool closeFlag = false;
-
-  void forgetPresses() {
-    keys.clear();
-    for (Switch& button : buttons) button = Switch{};
-  }
-};
-
-InputState& input() {
-  static InputState state;
-  return state;
+detail::InputState& input() {
+  return detail::state().input;
 }
 
 int buttonIndex(Uint8 sdlButton) {
@@ -54,7 +30,7 @@ int buttonIndex(Uint8 sdlButton) {
 }
 
 void handle(const SDL_Event& event) {
-  InputState& state = input();
+  detail::InputState& state = input();
   switch (event.type) {
     case SDL_KEYDOWN:
       if (event.key.repeat) break;  // key repeat counts nothing
@@ -167,25 +143,21 @@ bool closeRequested() {
 
 namespace detail {
 
-void resetInput() {
-  input() = InputState{};
-}
-
 int virtualKeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
   if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
   if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
   switch (key) {
     case SDLK_BACKSPACE:
-      return kKeyBackspace;
+      return 8;
     case SDLK_TAB:
-      return kKeyTab;
+      return 9;
     case SDLK_RETURN:
-      return kKeyEnter;
+      return 13;
     case SDLK_ESCAPE:
       return kKeyEscape;
     case SDLK_SPACE:
-      return kKeySpace;
+      return 32;
     case SDLK_LEFT:
       return 37;
     case SDLK_UP:
@@ -206,15 +178,15 @@ SDL_Keycode sdlKeyOf(int virtualKey) {
   if (virtualKey >= '0' && virtualKey <= '9') return SDLK_0 + (virtualKey - '0');
   if (virtualKey >= 112 && virtualKey <= 123) return SDLK_F1 + (virtualKey - 112);
   switch (virtualKey) {
-    case kKeyBackspace:
+    case 8:
       return SDLK_BACKSPACE;
-    case kKeyTab:
+    case 9:
       return SDLK_TAB;
-    case kKeyEnter:
+    case 13:
       return SDLK_RETURN;
     case kKeyEscape:
       return SDLK_ESCAPE;
-    case kKeySpace:
+    case 32:
       return SDLK_SPACE;
     case 37:
       return SDLK_LEFT;

@@ -4,15 +4,10 @@
 
 namespace platform {
 
-// Virtual-key codes of the keys the games use.
-enum KeyCode : int {
-  kKeyBackspace = 8,
-  kKeyTab = 9,
-  kKeyEnter = 13,
-  kKeyEscape = 27,
-  kKeySpace = 32
-};
-enum MouseButton : int { kMouseLeft = 1, kMouseRight = 2, kMouseMiddle = 3 };
+// The keys and buttons the games use. Keys go by their virtual-key codes (letters and digits by
+// their capitals, F1-F12 112-123, arrows 37-40), buttons by number (2 right, 3 middle).
+enum KeyCode : int { kKeyEscape = 27 };
+enum MouseButton : int { kMouseLeft = 1 };
 
 int keyHits(int keyCode);
 int mouseHits(int button);

@@ -8,21 +8,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/internal.h"
+#include "platform/detail/state.h"
 #include "platform/testing/session.h"
 
 namespace platform {
 
 namespace {
 
-struct ProgramPlace {
-  std::string directory;
-  std::string name;
-};
-
-ProgramPlace& place() {
-  static ProgramPlace instance;
-  return instance;
+detail::ProgramPlace& place() {
+  return detail::state().program;
 }
 
 // The running program's own file, links resolved, so an installed link finds its files.
@@ -50,9 +44,10 @@ int runProgram(int argc, char** argv, void (*entry)()) {
     place().name = self.filename().string();
     std::error_code error;
     std::filesystem::current_path(self.parent_path(), error);
+    // Everything the game reads and writes is taken beside it: elsewhere it would find nothing
+    // of its own, or write where it should not.
     if (error)
-      std::fprintf(stderr, "cannot enter %s: %s\n", place().directory.c_str(),
-                   error.message().c_str());
+      detail::leaveProgram(1, "cannot enter " + place().directory + ": " + error.message());
   } else if (argc > 0 && argv[0]) {
     place().name = std::filesystem::path(argv[0]).filename().string();
   }
@@ -62,18 +57,25 @@ int runProgram(int argc, char** argv, void (*entry)()) {
 }
 
 void endProgram() {
-  if (detail::headless().active) throw testing::ProgramEnded{0};
-  detail::closeDisplay();
-  std::fflush(nullptr);
-  std::exit(0);
+  detail::leaveProgram(0);
 }
 
 namespace detail {
 
+void leaveProgram(int status, const std::string& message) {
+  std::fflush(stdout);
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  if (headless().active) throw testing::ProgramEnded{status, message};
+  closeDisplay();
+  std::fflush(nullptr);
+  std::exit(status);
+}
+
 // Ends the way the signal itself would have ended the program, so that whoever started it
 // sees which signal it was.
 void endProgramOnSignal(int signal) {
-  if (headless().active) throw testing::ProgramEnded{128 + signal};
+  if (headless().active) throw testing::ProgramEnded{128 + signal, {}};
   closeDisplay();
   std::fflush(nullptr);
   std::signal(signal, SIG_DFL);

@@ -3,39 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/detail/state.h"
+
 namespace platform {
 
 namespace {
 
-// The generator is PCG32 (XSH-RR output on a 64-bit linear congruential state): small, fast and
-// statistically sound for games. Every run starts from the state of seed 0.
-struct Pcg32 {
-  static constexpr std::uint64_t kMultiplier = 6364136223846793005ull;
-  static constexpr std::uint64_t kIncrement = 1442695040888963407ull;
-  std::uint64_t state = 0;
-
-  void seed(std::uint64_t value) {
-    state = 0;
-    next();
-    state += value;
-    next();
-  }
-  std::uint32_t next() {
-    std::uint64_t old = state;
-    state = old * kMultiplier + kIncrement;
-    auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
-    auto rotation = static_cast<std::uint32_t>(old >> 59u);
-    return (xorshifted >> rotation) | (xorshifted << ((32u - rotation) & 31u));
-  }
-};
-
-Pcg32& generator() {
-  static Pcg32 instance = [] {
-    Pcg32 g;
-    g.seed(0);
-    return g;
-  }();
-  return instance;
+detail::RandomGenerator& generator() {
+  return detail::state().random;
 }
 
 }  // namespace
@@ -68,11 +43,5 @@ int randomInteger(int a, int b) {
     if (r >= threshold) return static_cast<int>(low + r % span);
   }
 }
-
-namespace detail {
-void resetRandom() {
-  generator().seed(0);
-}
-}  // namespace detail
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 
 #include <csignal>
 
-#include "platform/internal.h"
+#include "platform/detail/state.h"
 #include "platform/process.h"
 
 namespace platform {
@@ -12,7 +12,6 @@ namespace platform {
 namespace {
 
 volatile std::sig_atomic_t caughtSignal = 0;
-void (*stopWork)() = nullptr;
 
 void noteStopSignal(int signal) {
   caughtSignal = signal;
@@ -21,7 +20,7 @@ void noteStopSignal(int signal) {
 }  // namespace
 
 void atStopSignal(void (*work)()) {
-  stopWork = work;
+  detail::state().stop.work = work;
 }
 
 void catchStopSignals() {
@@ -42,13 +41,13 @@ void catchStopSignals() {
 namespace detail {
 
 void actOnStopSignal() {
-  static bool stopping = false;  // the work may poll input itself
+  StopWork& stop = state().stop;
   const int signal = caughtSignal;
-  if (signal == 0 || stopping) return;
+  if (signal == 0 || stop.running) return;
   caughtSignal = 0;
-  stopping = true;
-  if (stopWork) stopWork();
-  stopping = false;
+  stop.running = true;
+  if (stop.work) stop.work();
+  stop.running = false;
   endProgramOnSignal(signal);
 }
 

@@ -9,13 +9,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/detail/state.h"
+
 namespace platform {
 
 void raiseStreamError(const std::string& message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "stream error: %s\n", message.c_str());
-  std::fflush(stderr);
-  std::exit(-1);
+  detail::leaveProgram(-1, "stream error: " + message);
 }
 
 namespace {

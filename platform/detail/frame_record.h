@@ -2,29 +2,18 @@
 // What a frame drew, call by call, with the whole drawing state of each call. The platform keeps
 // the record of the frame being drawn and of the frame last shown; the headless session hands
 // the latter to tests, which compare it with what the screens should draw.
-#include <string>
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
 #include <vector>
 
-#include "platform/canvas.h"
-
-namespace platform {
-class TImage;
-}
+#include "platform/testing/draw_call.h"
 
 namespace platform::detail {
 
-struct DrawCall {
-  enum class Kind { kClear, kImage, kText, kRectangle, kPolygon };
-  Kind kind = Kind::kClear;
-  TCanvas style;                  // colour, alpha, blend mode, rotation, scale and matrix
-  const TImage* image = nullptr;  // kImage
-  int frame = 0;                  // kImage
-  double x = 0, y = 0;            // where the image's handle or the top-left corner lands
-  double width = 0, height = 0;   // kRectangle
-  std::string text;               // kText
-  std::vector<float> points;      // kPolygon, x, y pairs
-  bool operator==(const DrawCall&) const = default;
-};
+using testing::DrawCall;
 
 struct FrameRecord {
   std::vector<DrawCall> drawing;  // since the last shown frame

@@ -4,19 +4,16 @@
 
 #include <cstdio>
 
-#include "platform/canvas.h"
-#include "platform/canvas_driver.h"
 #include "platform/clock.h"
+#include "platform/detail/state.h"
 #include "platform/image.h"
-#include "platform/internal.h"
 
 namespace platform::testing {
 
 namespace {
 
 Frame& lastFrame() {
-  static Frame frame;
-  return frame;
+  return detail::headless().shownFrame;
 }
 
 // Reads the frame being drawn into the frame given, reusing its memory.
@@ -102,33 +99,20 @@ bool Frame::savePng(const std::string& path) const {
 }
 
 HeadlessSession::HeadlessSession(int clockStart) {
-  detail::closeDisplay();
+  detail::resetState();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   detail::Headless& h = detail::headless();
-  h = detail::Headless{};
   h.active = true;
   h.beforePresent = [] { readBackInto(lastFrame()); };
-  lastFrame() = Frame{};
   detail::setManualClock(true, clockStart);
-  detail::frameRecord() = detail::FrameRecord{};
-  detail::resetInput();
-  detail::resetRandom();
-  detail::resetImageSettings();
-  resetCanvas();
-  canvasDriver().discard();
-  canvasDriver().setBatching(true);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 HeadlessSession::~HeadlessSession() {
-  canvasDriver().discard();
-  detail::closeDisplay();
+  detail::resetState();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  detail::headless() = detail::Headless{};
-  detail::setManualClock(false);
-  detail::resetInput();
 }
 
 void HeadlessSession::setFrameHook(std::function<void(int)> hook) {
@@ -136,14 +120,21 @@ void HeadlessSession::setFrameHook(std::function<void(int)> hook) {
 }
 
 int HeadlessSession::run(const std::function<void()>& entry) {
+  std::string& said = detail::headless().endMessage;
+  said.clear();
   try {
     entry();
     return 0;
   } catch (const ProgramEnded& ended) {
+    said = ended.message;
     return ended.status;
   } catch (const RunStopped&) {
     return -1000;
   }
+}
+
+const std::string& HeadlessSession::endMessage() const {
+  return detail::headless().endMessage;
 }
 
 void HeadlessSession::stop() {
@@ -207,6 +198,9 @@ void HeadlessSession::loseFocus() {
 }
 void HeadlessSession::gainFocus() {
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+}
+void HeadlessSession::exposeWindow() {
+  pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
 }
 
 const Frame& HeadlessSession::grabFrame() const {

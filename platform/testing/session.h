@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/detail/frame_record.h"
+#include "platform/testing/draw_call.h"
 
 namespace platform::testing {
-
-using DrawCall = platform::detail::DrawCall;
 
 // Where the manual clock starts unless a test says otherwise: three days after the machine
 // started, far from 0 and from the counter's wrap.
@@ -20,6 +18,7 @@ constexpr int kDefaultClockStart = 259'200'000;
 // Thrown by endProgram inside a session.
 struct ProgramEnded {
   int status = 0;
+  std::string message;  // what the program said on standard error as it ended
 };
 // Thrown by HeadlessSession::stop() to leave a run from the frame hook.
 struct RunStopped {};
@@ -47,6 +46,9 @@ class HeadlessSession {
   // Runs a game's entry routine until it ends the program (its status is returned) or the hook
   // calls stop() (-1000 is returned).
   int run(const std::function<void()>& entry);
+  // What the program said on standard error as the last run ended: the message of a failure
+  // that ended it, empty after an ordinary end.
+  const std::string& endMessage() const;
   [[noreturn]] void stop();
   int framesShown() const;
   // Frames rendered and presented; a frame that draws exactly what is on screen is not.
@@ -71,6 +73,8 @@ class HeadlessSession {
   void requestClose();
   void loseFocus();
   void gainFocus();
+  // The window shows again what was covered: the picture there may be gone.
+  void exposeWindow();
 
   // The picture on screen after the last flip (read back before it was presented; a frame left
   // unchanged keeps the picture of the one before).

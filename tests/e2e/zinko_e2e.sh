@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
 # usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|deals|expose|resize|
-#   signal_int|signal_term|signal_hup|nodisplay
+#   signal_int|signal_term|signal_hup|nodisplay|full_disk
 # Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
@@ -17,7 +17,8 @@ fail() {
 }
 
 start() {
-  (cd / && exec "$work/zinko") &
+  # What it says goes to the test's own standard error as well as to a file.
+  (cd / && exec "$work/zinko" 2> >(tee "$work/said" >&2)) &
   pid=$!
   id=$(find_window zinko "$pid")
   # Keys go to the window under the pointer when there is no window manager.
@@ -136,6 +137,23 @@ case "${1:-}" in
   nodisplay)
     no_display_at_all
     ;;
+  full_disk)
+    # The record cannot be written at the end: the program says so and ends with status -1.
+    ln -s /dev/full "$work/pnt"
+    start
+    wait_screen menu
+    xdotool key Escape
+    wait_exit "$pid" 10 >"$work/status" || fail "Escape on the menu did not end the program"
+    pid=""
+    [[ "$(cat "$work/status")" == 255 ]] || fail "exit status $(cat "$work/status"), not 255 (-1)"
+    said='stream error: cannot write ./pnt: No space left on device'
+    for _ in $(seq 1 30); do # the copy of what it said may come a moment later
+      grep -qx "$said" "$work/said" && break
+      sleep 0.1
+    done
+    grep -qx "$said" "$work/said" || fail "not the stream error: $(cat "$work/said")"
+    [[ "$(readlink "$work/pnt")" == /dev/full ]] || fail "the record's link was replaced"
+    ;;
   window)
     start
     geometry=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
@@ -228,7 +246,7 @@ case "${1:-}" in
     cmp -s "$work/cards1.rgb" "$work/cards2.rgb" && fail "both runs dealt the same first round"
     ;;
   *)
-    fail "usage: zinko_e2e.sh window|memory|speed|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay"
+    fail "usage: zinko_e2e.sh window|memory|speed|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay|full_disk"
     ;;
 esac
 echo "zinko e2e $1: ok"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/png_decode.h"
+#include "platform/detail/png_decode.h"
 #include "png_fixtures.h"
 
 namespace png_malformed {

@@ -1,7 +1,5 @@
 // A frame that draws exactly what is on screen is neither rendered nor shown; any change of what
 // is drawn, of the pictures drawn, or of the window's content brings the next frame back.
-#include <SDL.h>
-
 #include <array>
 #include <ostream>
 #include <string>
@@ -68,10 +66,7 @@ class StillFrameTest : public HeadlessTest, public ::testing::WithParamInterface
   void draw(const Scene& s) {
     if (s.rewritePixels) paint(0xFF0000FF, 0xFFFF00FF);
     if (s.exposed) {
-      SDL_Event event{};
-      event.type = SDL_WINDOWEVENT;
-      event.window.event = SDL_WINDOWEVENT_EXPOSED;
-      SDL_PushEvent(&event);
+      session_->exposeWindow();
       pumpMessages();
     }
     clearFrame();

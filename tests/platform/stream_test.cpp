@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/session.h"
 #include "tests/platform/refused_writes.h"
 
 namespace {
@@ -201,39 +202,33 @@ TEST_F(Streams, OldFileStaysUntilClose) {
 // A write the system refuses, as a full disk would: the stream error ends the program, and the
 // old file is whole, with nothing left beside it.
 TEST_F(Streams, AFailingWriteKeepsTheOldFile) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   writeBytes("pnt", {0xFF, 0xFF, 0xFF, 0xFF});
-  refused_writes::RefusedWrites refused(TEST_OUTPUT_DIR);
-  EXPECT_EXIT(
-      {
-        refused.begin();
-        auto out = openFileForWriting(path("pnt"));
-        if (!out) std::exit(3);
-        out->WriteInt(350);
-        out->Close();
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(255), "");
-  const std::string said = refused.said();
-  EXPECT_NE(said.find("stream error: cannot write " + path("pnt") + ": File too large"),
-            std::string::npos)
-      << said;
+  platform::testing::HeadlessSession session;
+  const int status = session.run([&] {
+    refused_writes::RefusedWrites refused;
+    auto out = openFileForWriting(path("pnt"));
+    ASSERT_TRUE(out);
+    out->WriteInt(350);
+    out->Close();
+    ADD_FAILURE() << "the refused write went by unnoticed";
+  });
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(session.endMessage(), "stream error: cannot write " + path("pnt") + ": File too large");
   EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(folderListing(dir_).size(), 1u) << "no new file is left behind";
 }
 
 TEST(StreamError, AFailedWriteEndsTheProgramWithStatusMinusOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        auto out = openFileForWriting("/dev/full");
-        if (out) {
-          out->WriteInt(350);
-          out->Close();
-        }
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(255), "stream error: .*/dev/full");
+  platform::testing::HeadlessSession session;
+  const int status = session.run([] {
+    auto out = openFileForWriting("/dev/full");
+    ASSERT_TRUE(out);
+    out->WriteInt(350);
+    out->Close();
+    ADD_FAILURE() << "the failed write went by unnoticed";
+  });
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(session.endMessage(), "stream error: cannot write /dev/full: No space left on device");
 }
 
 TEST(StreamError, ReadsOfAnEndlessZeroDeviceGiveZero) {

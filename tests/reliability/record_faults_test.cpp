@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -155,27 +154,18 @@ INSTANTIATE_TEST_SUITE_P(
                           "DirectoryNamedPnt", Before::kDirectory, {}, 0, true, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-using RecordFaultDeathTest = RecordFaultTest;
-
 // "./pnt" leads to a device that reads zeros and refuses every write: the run ends at the final
 // write with the stream error and status -1, and the link and everything else stay as they were.
-TEST_F(RecordFaultDeathTest, FullDeviceEndsWithStreamErrorAndTouchesNothing) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(RecordFaultTest, FullDeviceEndsWithStreamErrorAndTouchesNothing) {
   fs::create_symlink("/dev/full", recordPath());
   const Listing before = listingWithoutRecord(recordPath().parent_path());
-  EXPECT_EXIT(
-      {
-        Script script(session);
-        script.waitForScreen(Screen::kMenu)
-            .speedGameFromMenu(kGameOf350)
-            .check([] {
-              if (zinko::record != 350) std::exit(3);
-            })
-            .escape();
-        runProgram(script);
-        std::exit(4);  // the run must not come back
-      },
-      ::testing::ExitedWithCode(255), "stream error: .*pnt");
+  Script script(session);
+  script.waitForScreen(Screen::kMenu)
+      .speedGameFromMenu(kGameOf350)
+      .check([] { EXPECT_EQ(zinko::record, 350); })
+      .escape();
+  EXPECT_EQ(runProgram(script), -1);
+  EXPECT_EQ(session.endMessage(), "stream error: cannot write ./pnt: No space left on device");
   EXPECT_TRUE(fs::is_symlink(recordPath()));
   EXPECT_EQ(fs::read_symlink(recordPath()), "/dev/full");
   ExpectNothingElseTouched(before);
@@ -183,34 +173,22 @@ TEST_F(RecordFaultDeathTest, FullDeviceEndsWithStreamErrorAndTouchesNothing) {
 
 // A write that the system refuses, as a full disk would, ends the run with the stream error and
 // status -1, and the previous record stays whole.
-TEST_F(RecordFaultDeathTest, RefusedWriteKeepsThePreviousRecord) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(RecordFaultTest, RefusedWriteKeepsThePreviousRecord) {
   writeRecordFile({0x2C, 0x01, 0, 0});
   const Listing before = listingWithoutRecord(recordPath().parent_path());
-  refused_writes::RefusedWrites refused(fs::temp_directory_path().string());
-  // The child runs this test again in a scratch folder of its own: it leaves the program in
-  // this one, so that its record file is the one checked here.
-  const char* const kFolder = "ZINKO_TEST_PARENT_FOLDER";
-  setenv(kFolder, recordPath().parent_path().c_str(), 0);
-  EXPECT_EXIT(
-      {
-        Script script(session);
-        script.waitForScreen(Screen::kMenu)
-            .speedGameFromMenu(kGameOf350)
-            .check([&] {
-              if (zinko::record != 350) std::exit(3);
-              fs::current_path(std::getenv(kFolder));
-              refused.begin();
-            })
-            .escape();
-        runProgram(script);
-        std::exit(4);  // the run must not come back
-      },
-      ::testing::ExitedWithCode(255), "");
-  unsetenv(kFolder);
-  const std::string said = refused.said();
-  EXPECT_NE(said.find("stream error: cannot write ./pnt: File too large"), std::string::npos)
-      << said;
+  std::optional<refused_writes::RefusedWrites> refused;
+  Script script(session);
+  script.waitForScreen(Screen::kMenu)
+      .speedGameFromMenu(kGameOf350)
+      .check([&] {
+        EXPECT_EQ(zinko::record, 350);
+        refused.emplace();  // from here to the end of the run
+      })
+      .escape();
+  const int status = runProgram(script);
+  refused.reset();
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(session.endMessage(), "stream error: cannot write ./pnt: File too large");
   EXPECT_EQ(readRecordFile(), (Bytes{0x2C, 0x01, 0, 0}));
   ExpectNothingElseTouched(before);
 }

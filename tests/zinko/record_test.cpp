@@ -115,25 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
                    std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-using RecordFileDeathTest = ZinkoSessionTest;
+using RecordFileErrorTest = ZinkoSessionTest;
 
 // "./pnt" leads to a device that reads zeros and refuses every write: the write at the end
 // fails when the stream is flushed.
-TEST_F(RecordFileDeathTest, OutputErrorEndsWithStatusMinusOne) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+TEST_F(RecordFileErrorTest, OutputErrorEndsWithStatusMinusOne) {
   std::filesystem::create_symlink("/dev/full", recordPath());
-  EXPECT_EXIT(
-      {
-        Script script(session);
-        script.waitForScreen(Screen::kMenu)
-            .check([] {
-              if (zinko::record != 0) std::exit(3);  // reading the device gives zeros
-            })
-            .escape();
-        runProgram(script);
-        std::exit(4);  // the run must not come back
-      },
-      ::testing::ExitedWithCode(255), "pnt");
+  Script script(session);
+  script.waitForScreen(Screen::kMenu)
+      .check([] { EXPECT_EQ(zinko::record, 0) << "reading the device gives zeros"; })
+      .escape();
+  EXPECT_EQ(runProgram(script), -1);
+  EXPECT_EQ(session.endMessage(), "stream error: cannot write ./pnt: No space left on device");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "tests/zinko/zinko_session.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -18,14 +17,6 @@ namespace {
 
 bool near(int value, int wanted) {
   return value >= wanted - 4 && value <= wanted + 4;
-}
-
-// A scratch directory left behind by a test that ended the process (the record file's
-// input/output error) is still removed at exit.
-std::filesystem::path scratchToRemove;
-void removeScratch() {
-  std::error_code ignored;
-  if (!scratchToRemove.empty()) std::filesystem::remove_all(scratchToRemove, ignored);
 }
 
 }  // namespace
@@ -215,9 +206,6 @@ void ZinkoSessionTest::SetUp() {
                                     dir_ / picture);
   }
   std::filesystem::current_path(dir_);
-  static const bool registered = std::atexit(removeScratch) == 0;
-  (void)registered;
-  scratchToRemove = dir_;
 }
 
 void ZinkoSessionTest::TearDown() {
@@ -225,7 +213,6 @@ void ZinkoSessionTest::TearDown() {
   zinko::reset();
   std::filesystem::current_path(previousDir_);
   std::filesystem::remove_all(dir_);
-  scratchToRemove.clear();
 }
 
 int ZinkoSessionTest::runWith(const std::function<void()>& entry, Script& script, int frameLimit) {

@@ -2,6 +2,11 @@
 // Pixel work done once to a picture before it is drawn: cutting out the mask colour without
 // leaving a fringe, and laying the cells of an animated picture apart with gutters, so that
 // smooth scaling at a cell's edge never reaches a pixel of another cell.
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
 #include <cstdint>
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/image_cells.h"
+#include "platform/detail/image_cells.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // values in its frame, and so do the callbacks libpng may jump out of; anything with a destructor
 // (the pixel vector, the row table, the handle owner, the open file) lives in a caller that
 // libpng never jumps across.
-#include "platform/png_decode.h"
+#include "platform/detail/png_decode.h"
 
 #include <png.h>
 

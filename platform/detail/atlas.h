@@ -2,10 +2,17 @@
 // Texture pages shared by every picture, so that drawings of different pictures still go to the
 // renderer in one batch. Each picture is copied into a page with a border of its own edge
 // pixels, so smooth scaling at its edges looks as it would in a texture of its own.
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
 #include <SDL.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/detail/renderer_stamp.h"
 
 namespace platform {
 
@@ -48,7 +55,7 @@ class TextureAtlas {
   bool reserve(Page& page, int width, int height, int& x, int& y);
 
   std::vector<Page> pages_;
-  unsigned generation_ = 0;
+  detail::RendererStamp stamp_;
 };
 
 // The atlas of the current renderer.

@@ -2,6 +2,11 @@
 // Carries drawings out as textured triangles. Consecutive triangles with the same texture and
 // blend mode form one batch, sent to the renderer in one call. A frame's batches and clears wait
 // until the frame is shown, so a frame that turns out unchanged is never rendered at all.
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
 #include <SDL.h>
 
 #include <cstdint>

@@ -1,13 +1,8 @@
-#include "platform/canvas_driver.h"
+#include "platform/detail/canvas_driver.h"
 
-#include "platform/internal.h"
+#include "platform/detail/state.h"
 
 namespace platform {
-
-TCanvasDriver& canvasDriver() {
-  static TCanvasDriver instance;
-  return instance;
-}
 
 TCanvasDriver::Batch& TCanvasDriver::begin(SDL_Texture* texture, SDL_BlendMode blend) {
   if (open_ && batches_.back().texture == texture && batches_.back().blend == blend)
@@ -82,11 +77,5 @@ void TCanvasDriver::discard() {
   batches_.clear();
   open_ = false;
 }
-
-namespace detail {
-void flushDrawing() {
-  canvasDriver().flush();
-}
-}  // namespace detail
 
 }  // namespace platform

@@ -1,15 +1,10 @@
-#include "platform/atlas.h"
+#include "platform/detail/atlas.h"
 
 #include <algorithm>
 
-#include "platform/internal.h"
+#include "platform/detail/state.h"
 
 namespace platform {
-
-TextureAtlas& textureAtlas() {
-  static TextureAtlas atlas;
-  return atlas;
-}
 
 TextureAtlas::~TextureAtlas() {
   pages_.clear();
@@ -70,10 +65,7 @@ bool TextureAtlas::reserve(Page& page, int width, int height, int& x, int& y) {
 
 TextureRegion TextureAtlas::place(const std::uint8_t* rgba, int width, int height, int stride,
                                   bool filtered) {
-  if (generation_ != detail::display().generation) {
-    reset(false);  // the old pages went with their renderer
-    generation_ = detail::display().generation;
-  }
+  if (stamp_.renew()) reset(false);  // the old pages went with their renderer
   int x = 0, y = 0;
   Page* target = nullptr;
   for (Page& page : pages_)
@@ -118,10 +110,7 @@ void TextureAtlas::update(const TextureRegion& region, const std::uint8_t* rgba,
 }
 
 TextureRegion TextureAtlas::white(SDL_Texture* preferred) {
-  if (generation_ != detail::display().generation) {
-    reset(false);
-    generation_ = detail::display().generation;
-  }
+  if (stamp_.renew()) reset(false);
   for (const Page& page : pages_)
     if (page.texture == preferred) return page.white;
   for (const Page& page : pages_)

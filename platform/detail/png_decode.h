@@ -1,5 +1,10 @@
 #pragma once
 // PNG decoding to 8-bit RGBA through libpng. No gamma is applied.
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
 #include <cstdint>
 #include <optional>
 #include <string>

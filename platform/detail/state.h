@@ -1,0 +1,197 @@
+#pragma once
+// Everything the platform keeps between calls, in one list with what each part means, and the
+// one reset that puts it all back as a program starts. The routines shared inside the platform
+// are declared below the list.
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/canvas.h"
+#include "platform/detail/atlas.h"
+#include "platform/detail/canvas_driver.h"
+#include "platform/detail/frame_record.h"
+#include "platform/detail/renderer_stamp.h"
+#include "platform/testing/session.h"
+
+namespace platform::detail {
+
+// The open window and its renderer.
+struct Display {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  // Counts renderers: it moves on whenever one goes away, so textures made for an older one are
+  // known to be gone (see RendererStamp). Never goes back, not even at a reset.
+  unsigned generation = 1;
+  int width = 0, height = 0;  // the game's own pixels, whatever the window's size
+  int refreshRate = 60;
+  int vsync = -1;             // as last set on the renderer; -1 unknown
+  std::int64_t paceBase = 0;  // microseconds, on the unbroken clock
+  int paceFrame = 0;
+  bool paceStarted = false;
+  // The picture on screen may be gone (a new window, exposed, resized, another screen): the
+  // next frame is drawn even when it is unchanged.
+  bool redraw = true;
+  std::int64_t lastBlank = 0;  // microseconds, when a synchronised flip last returned
+};
+
+// The headless session's switches (see testing/session.h).
+struct Headless {
+  bool active = false;
+  int framesShown = 0;
+  int framesDrawn = 0;
+  bool drawEveryFrame = false;  // for measuring what drawing a frame costs
+  std::function<void(int)> frameHook;
+  std::function<void()> beforePresent;  // reads the frame back
+  testing::Frame shownFrame;            // the frame read back before it was shown
+  std::string endMessage;               // what the program said as the last run ended
+};
+
+// The clock: the system's monotonic clock, or the manual one of tests and benchmarks. Both are
+// 64-bit microsecond counts that never wrap; the millisecond counter is their low 32 bits.
+struct ClockState {
+  bool manual = false;
+  std::int64_t manualMicros = 0;
+};
+
+// A key or button: held now, and presses since the last query of its hits.
+struct Switch {
+  bool held = false;
+  int hits = 0;
+
+  void press() {
+    if (!held) ++hits;  // a held press counts once
+    held = true;
+  }
+  void release() { held = false; }
+};
+
+struct InputState {
+  std::unordered_map<int, Switch> keys;  // by virtual-key code
+  Switch buttons[8];                     // by button number, 1 the left
+  int x = 0, y = 0;                      // pointer, in the game's pixels
+  bool closeFlag = false;                // a close request since the last query
+
+  void forgetPresses() {
+    keys.clear();
+    for (Switch& button : buttons) button = Switch{};
+  }
+};
+
+// Settings for images made from now on.
+struct ImageSettings {
+  std::uint8_t maskRed = 0, maskGreen = 0, maskBlue = 0;
+  bool autoMidHandle = false;
+};
+
+// The font's glyphs as one picture in a texture page without smoothing.
+struct FontGlyphs {
+  TextureRegion region;
+  RendererStamp stamp;
+};
+
+// The one random generator: PCG32 (XSH-RR output on a 64-bit linear congruential state), small,
+// fast and statistically sound for games.
+struct RandomGenerator {
+  static constexpr std::uint64_t kMultiplier = 6364136223846793005ull;
+  static constexpr std::uint64_t kIncrement = 1442695040888963407ull;
+  std::uint64_t state = 0;
+
+  RandomGenerator() { seed(0); }  // every run starts from the state of seed 0
+  void seed(std::uint64_t value) {
+    state = 0;
+    next();
+    state += value;
+    next();
+  }
+  std::uint32_t next() {
+    std::uint64_t old = state;
+    state = old * kMultiplier + kIncrement;
+    auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+    auto rotation = static_cast<std::uint32_t>(old >> 59u);
+    return (xorshifted >> rotation) | (xorshifted << ((32u - rotation) & 31u));
+  }
+};
+
+// The running program.
+struct ProgramPlace {
+  std::string directory;  // of its own file, links resolved; empty before runProgram
+  std::string name;       // its file name; the default window title
+  std::string title;      // for the window opened next, when the game gives one
+};
+
+// What happens on a stop signal; the signal itself is noted apart, by the handler.
+struct StopWork {
+  void (*work)() = nullptr;  // the game's last work before the end
+  bool running = false;      // the work may poll input itself, which must not start it again
+};
+
+struct PlatformState {
+  Display display;
+  Headless headless;
+  ClockState clock;
+  InputState input;
+  TCanvas canvas;        // the drawing state the select operations change
+  TCanvasDriver driver;  // drawings on their way to the renderer
+  TextureAtlas atlas;    // texture pages shared by every picture
+  FontGlyphs font;
+  FrameRecord record;  // what the frame being drawn and the frame on screen drew
+  ImageSettings images;
+  RandomGenerator random;
+  ProgramPlace program;
+  StopWork stop;
+};
+
+// The state. It lives until the process ends, past every static object of the games, whose
+// pictures may still go at exit.
+PlatformState& state();
+// Everything back as a program starts: the window closes (its textures go with its renderer),
+// and the renderer count moves on.
+void resetState();
+
+inline Display& display() {
+  return state().display;
+}
+inline Headless& headless() {
+  return state().headless;
+}
+
+void closeDisplay();
+// F11: the window fills the screen, or goes back to the size it had.
+void toggleFullScreen();
+
+// The clock: manual for tests and benchmarks, starting where the millisecond counter reads
+// `start`.
+bool manualClock();
+void setManualClock(bool on, int start = 0);
+void advanceManualClock(int milliseconds);
+// The clock in microseconds as an unbroken 64-bit count, for timers and for pacing frames
+// without rounding drift.
+std::int64_t microsecondClock();
+void sleepUntilMicros(std::int64_t due);
+
+// Virtual-key code of an SDL key, 0 when the key has none; and back.
+int virtualKeyOf(SDL_Keycode key);
+SDL_Keycode sdlKeyOf(int virtualKey);
+
+// Acts on a stop signal caught since the last call: the game's stop work, then the end.
+void actOnStopSignal();
+
+// The one way a program ends: says `message` (when there is one) on standard error and ends
+// with `status`, the window closed. Inside a headless session the run ends instead, the way
+// endProgram ends it, and the test reads the status and the message.
+[[noreturn]] void leaveProgram(int status, const std::string& message = {});
+// The end on a stop signal: as if the signal itself had ended the program.
+[[noreturn]] void endProgramOnSignal(int signal);
+
+// Sends the drawings waiting to the renderer (before its textures change).
+void flushDrawing();
+
+}  // namespace platform::detail
