@@ -16,7 +16,7 @@ int inRect(int px, int py, int x, int y, int w, int h);
 // Selects one of the screens' colours for the drawing that follows.
 void selectColour(const Colour& colour);
 
-// Shows the drawn frame, paced in software to 60 a second, and starts the next one on black.
+// Shows the drawn frame, paced in software to kRefreshRate a second; the next starts on black.
 void showFrame();
 
 }  // namespace zinko
