@@ -138,7 +138,7 @@ void drawCardBase(cairo_t* cr, Rgb top, Rgb bottom, Rgb border, double borderWid
 //   fa (0-2) -> colour: vermillion, bluish green, blue
 //   ad (0-2) -> fill: outline only, striped, solid
 ZinkoAttributes zinkoAttributes(int n) {
-  return {(n / 27) % 3, (n / 9) % 3, 2 - n % 3, (n / 3) % 3};
+  return zinko::cardAttributes(n);
 }
 
 ZinkoLook zinkoLook(int n) {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "art/family.h"
+#include "zinko/attributes.h"
 
 namespace art {
 
 inline constexpr int kZinkoCell = 111;
 inline constexpr int kZinkoColumns = 9;
-inline constexpr int kZinkoCards = 81;
+inline constexpr int kZinkoCards = zinko::kDeckSize;
 
 // How card n looks: each property takes the values 0-2.
 struct ZinkoLook {
@@ -21,10 +22,8 @@ struct ZinkoLook {
   int fill;    // 0 outline only, 1 striped, 2 solid
 };
 
-// Card n's four attributes, each 0-2, as the game computes them.
-struct ZinkoAttributes {
-  int fm, fa, an, ad;
-};
+// Card n's four attributes, each 0-2: the game's own mapping, so the sheet follows its frame order.
+using ZinkoAttributes = zinko::Attributes;
 ZinkoAttributes zinkoAttributes(int n);
 ZinkoLook zinkoLook(int n);
 

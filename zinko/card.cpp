@@ -2,16 +2,18 @@
 
 #include "platform/canvas.h"
 #include "platform/mathx.h"
+#include "zinko/attributes.h"
 #include "zinko/globals.h"
 
 namespace zinko {
 
 void setCardIndex(Knt& card, int n) {
+  const Attributes a = cardAttributes(n);
   card.iN = n;
-  card.an = 2 - n % 3;
-  card.ad = (n / 3) % 3;
-  card.fa = (n / 9) % 3;
-  card.fm = (n / 27) % 3;
+  card.fm = a.fm;
+  card.fa = a.fa;
+  card.an = a.an;
+  card.ad = a.ad;
 }
 
 int Knt::dr(int x, int y) {

@@ -20,10 +20,10 @@ constexpr int kStateOpening = 2;
 
 struct Knt : platform::Object {
   int iN = 0;  // card index 0-80, also the frame of its face picture
-  int fm = 0;  // attribute (iN / 27) mod 3
-  int fa = 0;  // attribute (iN / 9) mod 3
-  int an = 0;  // attribute 2 - (iN mod 3)
-  int ad = 0;  // attribute (iN / 3) mod 3
+  int fm = 0;  // the four attributes, 0-2 each, as cardAttributes(iN) gives them
+  int fa = 0;
+  int an = 0;
+  int ad = 0;
   int r = 0;   // current flip angle
   int rt = 0;  // flip angle the card is turning towards
 
@@ -42,7 +42,7 @@ struct Knt : platform::Object {
   virtual int iV() const;  // 1 while the face shows
 };
 
-// Fills in the index and the attributes of card n.
+// Fills in the index and the attributes of card n (see zinko/attributes.h).
 void setCardIndex(Knt& card, int n);
 
 }  // namespace zinko

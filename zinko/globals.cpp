@@ -2,8 +2,8 @@
 
 namespace zinko {
 
-int cardSize = 80;
-int cellSize = 111;
+int cardSize = kSmallCardSize;
+int cellSize = kCellSize;
 std::unique_ptr<platform::TImage> faceImage;
 std::unique_ptr<platform::TImage> backImage;
 std::array<Knt, kDeckSize> deck;
@@ -26,13 +26,13 @@ int lastStep = 0;
 int chosen = 0;
 
 int grid[kGridSide][kGridSide] = {};
-int pick1 = -1, pick2 = -1, pick3 = -1;
-int ready = 0;
+int pick1 = kNoPick, pick2 = kNoPick, pick3 = kNoPick;
+int ready = kLocked;
 int attempts = 0;
 
 void reset() {
-  cardSize = 80;
-  cellSize = 111;
+  cardSize = kSmallCardSize;
+  cellSize = kCellSize;
   faceImage.reset();
   backImage.reset();
   deck = {};
@@ -57,8 +57,8 @@ void reset() {
   for (auto& column : grid) {
     for (int& cell : column) cell = 0;
   }
-  pick1 = pick2 = pick3 = -1;
-  ready = 0;
+  pick1 = pick2 = pick3 = kNoPick;
+  ready = kLocked;
   attempts = 0;
 }
 

@@ -1,22 +1,41 @@
 #pragma once
-// Every module-level value of the game, in one place, with what it means.
+// Every module-level value of the game and the constants the screens share, with what each means.
 #include <array>
 #include <memory>
 
 #include "platform/clock.h"
 #include "platform/image.h"
+#include "zinko/attributes.h"
 #include "zinko/card.h"
 
 namespace zinko {
 
-constexpr int kDeckSize = 81;
-constexpr int kGridSide = 9;
-constexpr int kOfferSize = 4;
-constexpr int kSpeedRounds = 10;
+constexpr int kGridSide = 9;      // columns and rows of the Zinko-Memory grid
+constexpr int kOfferSize = 4;     // bottom cards of a Zinko-Speed round
+constexpr int kSpeedRounds = 10;  // rounds of a Zinko-Speed game
+
+// The window; every screen lays itself out in it.
+constexpr int kWindowWidth = 1024;
+constexpr int kWindowHeight = 768;
+constexpr int kRefreshRate = 60;  // frames a second, paced in software by every screen
+
+// Colours: the bands of every screen, and white for cards and texts so pictures keep theirs.
+struct Colour {
+  int r, g, b;
+};
+constexpr Colour kBandColour{144, 152, 255};
+constexpr Colour kWhite{255, 255, 255};
+
+// Milliseconds the game stands still, nothing drawn: after a Zinko-Speed deal or choice, and
+// after a click that Zinko-Memory's open gate lets through.
+constexpr int kPause = 100;
 
 // Cards and their pictures.
-extern int cardSize;                                 // on-screen card side in pixels (120 or 80)
-extern int cellSize;                                 // side of one card picture in the files
+constexpr int kLargeCardSize = 120;  // cardSize on the menu and in Zinko-Speed
+constexpr int kSmallCardSize = 80;   // cardSize in Zinko-Memory and at program start
+constexpr int kCellSize = 111;       // side of one card picture in the files
+extern int cardSize;                 // on-screen card side in pixels
+extern int cellSize;                 // kCellSize, as the card reads it
 extern std::unique_ptr<platform::TImage> faceImage;  // 81 frames, frame n the face of card n
 extern std::unique_ptr<platform::TImage> backImage;  // the card back
 extern std::array<Knt, kDeckSize> deck;              // the cards, by index
@@ -43,9 +62,14 @@ extern int lastStep;                       // clock of the last point deduction 
 extern int chosen;                         // 1 once a bottom card was clicked this round
 
 // Zinko-Memory, one game.
+constexpr int kNoPick = -1;  // a pick slot with no card turned over
+// States of the input gate `ready`.
+constexpr int kLocked = 0;      // a card is turning, or a click was just handled
+constexpr int kAccepting = 1;   // every card at rest: the next click in a cell counts
+constexpr int kTableEmpty = 2;  // every card gone and at rest: a click in a cell ends the game
 extern int grid[kGridSide][kGridSide];  // [column][row]: card index + 1
-extern int pick1, pick2, pick3;         // cards turned over in this attempt, -1 for none
-extern int ready;                       // input gate: 0 locked, 1 one click, 2 table empty
+extern int pick1, pick2, pick3;         // cards turned over in this attempt, or kNoPick
+extern int ready;                       // input gate: kLocked, kAccepting or kTableEmpty
 extern int attempts;                    // judged triples
 
 // Puts every value above back to its state at program start; drops the pictures and the

@@ -1,47 +1,28 @@
-// Zinko-Memory: the whole deck face down on a 9 x 9 grid; turn over three cards, and a fourth
-// click judges them: a triple leaves the table, anything else turns face down again.
+#include "zinko/memory.h"
+
 #include "platform/canvas.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
 #include "platform/mathx.h"
-#include "platform/random.h"
-#include "zinko/game.h"
+#include "zinko/frame.h"
 #include "zinko/globals.h"
+#include "zinko/rules.h"
 
 namespace zinko {
 
 namespace {
 
-constexpr int kMemoryCardSize = 80;
 constexpr int kGap = 5;       // pixels between and around the grid's cells
-constexpr int kPause = 100;   // ms the game stands still after an accepted click
 constexpr int kStripX = 840;  // centre of the strip showing this attempt's cards
-constexpr int kLocked = 0;
-constexpr int kAccepting = 1;
-constexpr int kTableEmpty = 2;
 
 Knt& cardAt(int column, int row) {
   return deck[grid[column][row] - 1];
 }
 
-void deal() {
-  for (int n = 0; n < kDeckSize; ++n) {
-    int column, row;
-    do {
-      column = platform::randomInteger(0, kGridSide - 1);
-      row = platform::randomInteger(0, kGridSide - 1);
-    } while (grid[column][row] != 0);
-    grid[column][row] = n + 1;
-    deck[n].cl();
-    deck[n].un();
-  }
-}
-
 void drawBands() {
-  platform::selectColour(144, 152, 255);
-  platform::drawRectangle(770, 0, 20, 768);
-  platform::drawRectangle(890, 0, 134, 768);
-  platform::selectColour(255, 255, 255);
+  selectColour(kBandColour);
+  platform::drawRectangle(770, 0, 20, kWindowHeight);
+  platform::drawRectangle(890, 0, kWindowWidth - 890, kWindowHeight);
+  selectColour(kWhite);
 }
 
 // Moves every card one step. The gate opens only on a tick at which no card is turning, and
@@ -63,7 +44,7 @@ void animate() {
 // A click in a cell while the gate is open. Returns false when the game is over.
 bool handleClick(Knt& card) {
   if (ready == kTableEmpty) return false;
-  if (pick3 != -1) {
+  if (pick3 != kNoPick) {
     // The fourth click judges the three open cards; the card under it is not picked.
     if (isMatch(pick1, pick2, pick3)) {
       deck[pick1].hd();
@@ -74,13 +55,13 @@ bool handleClick(Knt& card) {
       deck[pick2].cl();
       deck[pick3].cl();
     }
-    pick1 = pick2 = pick3 = -1;
+    pick1 = pick2 = pick3 = kNoPick;
     ready = kLocked;
     attempts = attempts + 1;
   } else if (card.gS() == kStateClosed) {
-    if (pick1 == -1) {
+    if (pick1 == kNoPick) {
       pick1 = card.iN;
-    } else if (pick2 == -1) {
+    } else if (pick2 == kNoPick) {
       pick2 = card.iN;
     } else {
       pick3 = card.iN;
@@ -112,7 +93,9 @@ bool gridFrame() {
 void drawPicks() {
   const int picks[] = {pick1, pick2, pick3};
   for (int i = 0; i < 3; ++i) {
-    if (picks[i] != -1 && deck[picks[i]].iV() == 1) deck[picks[i]].dr(kStripX, 100 * (i + 1));
+    if (picks[i] != kNoPick && deck[picks[i]].iV() == 1) {
+      deck[picks[i]].dr(kStripX, 100 * (i + 1));
+    }
   }
 }
 
@@ -120,13 +103,13 @@ void drawPicks() {
 
 void runMemory() {
   ready = kLocked;
-  cardSize = kMemoryCardSize;
+  cardSize = kSmallCardSize;
   for (auto& column : grid) {
     for (int& cell : column) cell = 0;
   }
-  pick1 = pick2 = pick3 = -1;
+  pick1 = pick2 = pick3 = kNoPick;
   attempts = 0;
-  deal();
+  dealGrid();
 
   for (;;) {
     drawBands();
@@ -136,8 +119,7 @@ void runMemory() {
     drawPicks();
     platform::selectScale(1, 1);
     platform::drawText("Versuche: " + platform::integerToString(attempts), 792, 10);
-    platform::flipFrame(-1);
-    platform::clearFrame();
+    showFrame();
     if (escapeHit != 0) return;
   }
 }

@@ -1,23 +1,20 @@
-// Zinko-Speed: ten rounds of finding the card that completes the pair on top, against a
-// running count of points.
+#include "zinko/speed.h"
+
 #include <string>
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
-#include "platform/graphics.h"
 #include "platform/mathx.h"
-#include "platform/random.h"
-#include "zinko/game.h"
+#include "zinko/frame.h"
 #include "zinko/globals.h"
+#include "zinko/rules.h"
 
 namespace zinko {
 
 namespace {
 
-constexpr int kSpeedCardSize = 120;
 constexpr int kFullPoints = 100;
 constexpr int kPointInterval = 100;  // ms between point deductions, at least
-constexpr int kPause = 100;          // ms the game stands still after a deal or a choice
 constexpr int kTopY = 300;
 constexpr int kTopAX = 400;
 constexpr int kTopBX = 600;
@@ -28,11 +25,11 @@ int offerX(int position) {
 }
 
 void drawBands() {
-  platform::selectColour(144, 152, 255);
-  platform::drawRectangle(0, 0, 1024, 200);
-  platform::drawRectangle(0, 400, 1024, 100);
-  platform::drawRectangle(0, 700, 1024, 68);
-  platform::selectColour(255, 255, 255);
+  selectColour(kBandColour);
+  platform::drawRectangle(0, 0, kWindowWidth, 200);
+  platform::drawRectangle(0, 400, kWindowWidth, 100);
+  platform::drawRectangle(0, 700, kWindowWidth, kWindowHeight - 700);
+  selectColour(kWhite);
 }
 
 void drawTexts() {
@@ -89,53 +86,14 @@ bool roundFrame() {
   }
 
   drawTexts();
-  platform::flipFrame(-1);
-  platform::clearFrame();
+  showFrame();
   return true;
 }
 
 }  // namespace
 
-void dealRound() {
-  topA = platform::randomInteger(0, kDeckSize - 1);
-  do {
-    topB = platform::randomInteger(0, kDeckSize - 1);
-  } while (topB == topA);
-
-  int c;
-  do {
-    c = platform::randomInteger(0, kDeckSize - 1);
-  } while (!isMatch(topA, topB, c));
-
-  const int p = platform::randomInteger(0, kOfferSize - 1);
-  offer[p] = c;
-  for (int j = 0; j < kOfferSize; ++j) {
-    if (j == p) continue;
-    // Positions not dealt yet still hold last round's cards and take part in the comparison.
-    do {
-      offer[j] = platform::randomInteger(0, kDeckSize - 1);
-      for (int k = 0; k < kOfferSize; ++k) {
-        if (k != j && offer[k] == offer[j]) offer[j] = c;
-      }
-    } while (offer[j] == c || offer[j] == topA || offer[j] == topB);
-  }
-
-  for (int j = 0; j < kOfferSize; ++j) {
-    Knt& card = deck[offer[j]];
-    card.cl();
-    card.un();
-    card.op();
-  }
-  deck[topA].cl();
-  deck[topB].cl();
-  deck[topA].un();
-  deck[topB].un();
-  deck[topA].op();
-  deck[topB].op();
-}
-
 void runSpeed() {
-  cardSize = kSpeedCardSize;
+  cardSize = kLargeCardSize;
   offer = {};
   lastTotal = 0;
 

@@ -254,7 +254,7 @@ void ZinkoTour::onFrame(int) {
       if (triples_ >= 1) {
         session_.tapKey(platform::kKeyEscape);
         step_ = Step::kMenuAgain;
-      } else if (zinko::ready == 1) {
+      } else if (zinko::ready == zinko::kAccepting) {
         if (auto at = zinkoMemoryClick(random_)) click(*at);
       }
       break;

@@ -16,6 +16,7 @@
 #include "zinko/card.h"
 #include "zinko/game.h"
 #include "zinko/globals.h"
+#include "zinko/rules.h"
 
 namespace reliability {
 namespace {
@@ -76,8 +77,8 @@ class ZinkoInvariants {
                           std::inserter(left, left.end()));
       if (!left.empty()) CheckTriple(frame, left);
     }
-    if (ready == 2 && !cleared_) ++tablesCleared_;
-    cleared_ = ready == 2;
+    if (ready == kTableEmpty && !cleared_) ++tablesCleared_;
+    cleared_ = ready == kTableEmpty;
     wasInMemory_ = true;
     gone_ = gone;
     attempts_ = attempts;
@@ -161,7 +162,7 @@ TEST_F(ZinkoSoakTest, InvariantsHoldEveryFrame) {
       // Every third game of Zinko-Memory is played on until the table is empty, without stray
       // presses that spoil the picks.
       const bool playOn = invariants.memoryGames() % 3 == 0 && memoryFrames < 15000;
-      mix.steer = zinko::ready == 0 ? 0.0 : 0.5;
+      mix.steer = zinko::ready == zinko::kLocked ? 0.0 : 0.5;
       mix.click = playOn ? 0.0 : 0.01;
       mix.hold = playOn ? 0.0 : mix.hold;
       mix.escape = playOn ? 0.0 : 0.002;
@@ -175,7 +176,7 @@ TEST_F(ZinkoSoakTest, InvariantsHoldEveryFrame) {
             input.chance(0.5) ? zinko_test::kMemoryZone : zinko_test::kSpeedZone;
         return Place{zone.x, zone.y};
       }
-      if (screen == Screen::kMemory && zinko::ready == 2) {
+      if (screen == Screen::kMemory && zinko::ready == zinko::kTableEmpty) {
         // The table is empty: a click in the grid ends the game.
         const zinko_test::Point centre = zinko_test::cellCentre(4, 4);
         return Place{centre.x, centre.y};

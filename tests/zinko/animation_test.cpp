@@ -11,7 +11,7 @@
 #include "platform/image.h"
 #include "platform/process.h"
 #include "tests/zinko/zinko_session.h"
-#include "zinko/game.h"
+#include "zinko/frame.h"
 #include "zinko/globals.h"
 
 namespace zinko_test {

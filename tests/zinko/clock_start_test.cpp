@@ -9,8 +9,8 @@
 
 #include "platform/clock.h"
 #include "tests/zinko/zinko_session.h"
-#include "zinko/game.h"
 #include "zinko/globals.h"
+#include "zinko/speed.h"
 
 namespace zinko_test {
 namespace {

@@ -123,7 +123,7 @@ TEST_F(DrawnFrameTest, MemoryGridWithPicksTurningAndOpen) {
   for (int i = 0; i < 2; ++i) {
     script.clickWith([i] { return cellCentre(i, 0); }).frames(5);
     expectFrame(script, memoryFrame, "a pick turning over");
-    script.waitFor([] { return zinko::ready == 1; }, "the gate");
+    script.waitFor([] { return zinko::ready == zinko::kAccepting; }, "the gate");
   }
   expectFrame(script, memoryFrame, "two picks open in the strip")
       .escape()

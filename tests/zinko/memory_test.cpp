@@ -1,4 +1,6 @@
 // Zinko-Memory through its real frames: the deal, the input gate, picks, judging and the end.
+#include "zinko/memory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "tests/zinko/zinko_session.h"
-#include "zinko/game.h"
 #include "zinko/globals.h"
 
 namespace zinko_test {
@@ -28,7 +29,7 @@ Script& waitForGate(Script& script, std::shared_ptr<std::vector<int>> watched) {
   auto movedBefore = std::make_shared<bool>(false);
   return script.then(
       [=] {
-        if (zinko::ready == 1) {
+        if (zinko::ready == zinko::kAccepting) {
           EXPECT_TRUE(*movedBefore) << "the gate opened late";
           EXPECT_FALSE(anyMoving(*watched)) << "the gate opened while a card turns";
           *movedBefore = false;
@@ -41,7 +42,7 @@ Script& waitForGate(Script& script, std::shared_ptr<std::vector<int>> watched) {
 }
 
 Script& waitForFirstGate(Script& script) {
-  return script.waitFor([] { return zinko::ready == 1; }, "the first tick");
+  return script.waitFor([] { return zinko::ready == zinko::kAccepting; }, "the first tick");
 }
 
 TEST_F(ZinkoSessionTest, DealsEveryCardOnceFaceDown) {
@@ -91,7 +92,7 @@ TEST_F(ZinkoSessionTest, ClicksWaitUntilNoCardTurns) {
       .check([&, first] {
         EXPECT_EQ(zinko::pick1, (*first)[0]);
         EXPECT_EQ(zinko::deck[(*first)[0]].rt, 180);
-        EXPECT_EQ(zinko::ready, 0);
+        EXPECT_EQ(zinko::ready, zinko::kLocked);
         EXPECT_EQ(script.sinceMark(), 100) << "the pause after a pick, the frame shown at once";
       })
       .markClock()
@@ -106,13 +107,13 @@ TEST_F(ZinkoSessionTest, ClicksWaitUntilNoCardTurns) {
       .click(cellCentre(0, 0))
       .check([&] {
         EXPECT_EQ(zinko::pick2, -1) << "an open card cannot be picked again";
-        EXPECT_EQ(zinko::ready, 1) << "and the gate stays open";
+        EXPECT_EQ(zinko::ready, zinko::kAccepting) << "and the gate stays open";
         EXPECT_EQ(script.sinceMark(), 100) << "the pause after a click on a card";
       })
       .click(cellCentre(1, 0))
       .check([] {
         EXPECT_EQ(zinko::pick2, cardInCell(1, 0));
-        EXPECT_EQ(zinko::ready, 0);
+        EXPECT_EQ(zinko::ready, zinko::kLocked);
       })
       .escape();
   EXPECT_EQ(runAfterStartUp(zinko::runMemory, script), 0);
@@ -169,7 +170,7 @@ TEST_P(MemoryJudgeTest, FourthClickJudges) {
         EXPECT_EQ(zinko::attempts, 1);
         EXPECT_EQ(std::vector<int>({zinko::pick1, zinko::pick2, zinko::pick3}),
                   std::vector<int>({-1, -1, -1}));
-        EXPECT_EQ(zinko::ready, 0);
+        EXPECT_EQ(zinko::ready, zinko::kLocked);
         for (int n : *picks) EXPECT_EQ(zinko::deck[n].rt, c.matching ? 90 : 0) << "card " << n;
         if (c.on != JudgeOn::kOpenCard) {
           const int rest = c.on == JudgeOn::kEmptyCell ? 90 : 0;
@@ -226,7 +227,7 @@ TEST_F(ZinkoSessionTest, OpenPicksShowAgainInTheStrip) {
         saveScreenshot("zinko-memory.png");
       })
       .click(cellCentre(8, 8))
-      .waitFor([] { return zinko::ready == 1; }, "the triple to vanish")
+      .waitFor([] { return zinko::ready == zinko::kAccepting; }, "the triple to vanish")
       .check([&] {
         for (int y : {100, 200, 300}) {
           EXPECT_TRUE(isBlack(session.grabFrame().at(840, y))) << "the strip empties";
@@ -256,7 +257,7 @@ TEST_F(ZinkoSessionTest, EmptyTableEndsOnACellClickButNotOnAGap) {
     waitForGate(script, picks);
   }
   script.click(cellCentre(0, 0))
-      .waitFor([] { return zinko::ready == 2; }, "the empty table")
+      .waitFor([] { return zinko::ready == zinko::kTableEmpty; }, "the empty table")
       .check([] {
         EXPECT_EQ(zinko::attempts, 1);
         for (const zinko::Knt& card : zinko::deck) EXPECT_EQ(card.gS(), zinko::kStateHidden);

@@ -1,4 +1,6 @@
 // The match rule, the hit test and the deal of a Zinko-Speed round, on a freshly built deck.
+#include "zinko/rules.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,7 @@
 #include <string>
 
 #include "platform/random.h"
-#include "zinko/game.h"
+#include "zinko/frame.h"
 #include "zinko/globals.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // Zinko-Speed through its real frames: deals, clicks, running points, the end of a game.
+#include "zinko/speed.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,8 +12,8 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "tests/zinko/zinko_session.h"
-#include "zinko/game.h"
 #include "zinko/globals.h"
+#include "zinko/rules.h"
 
 namespace zinko_test {
 namespace {

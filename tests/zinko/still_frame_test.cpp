@@ -17,7 +17,7 @@ TEST_F(ZinkoSessionTest, StillScreensAreNotDrawnAgainButEveryCardStepIs) {
       .check([&] { EXPECT_EQ(session.framesDrawn(), drawn) << "a still menu"; })
       .click(kMemoryZone)
       .waitForScreen(Screen::kMemory)
-      .waitFor([] { return zinko::ready == 1; }, "the grid at rest")
+      .waitFor([] { return zinko::ready == zinko::kAccepting; }, "the grid at rest")
       .frames(2)
       .check([&] { drawn = session.framesDrawn(); })
       .frames(30)

@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "zinko/game.h"
 #include "zinko/globals.h"
+#include "zinko/rules.h"
 
 namespace zinko_test {
 
