@@ -14,9 +14,6 @@ set(CARDGAMES_SCREENSHOT_URL "https://velmir-zinko.example.org/screenshots"
 
 set(velmir_APP_ID org.cardgames.velmir)
 set(zinko_APP_ID org.cardgames.zinko)
-set(velmir_PICTURES m/1.png m/2.png m/3.png m/4.png m/5.png m/6.png m/7.png m/8.png m/9.png
-    m/10.png m/11.png)
-set(zinko_PICTURES c.png d.png)
 
 foreach(game velmir zinko)
   if(NOT TARGET ${game})
@@ -25,6 +22,7 @@ foreach(game velmir zinko)
   set(APP_ID ${${game}_APP_ID})
   set(home ${CARDGAMES_GAMES_LIBDIR}/${game})
   install(TARGETS ${game} RUNTIME DESTINATION ${home})
+  # The pictures, by the names cmake/pictures.cmake gives them.
   foreach(picture IN LISTS ${game}_PICTURES)
     get_filename_component(sub ${picture} DIRECTORY)
     install(FILES ${CMAKE_BINARY_DIR}/${game}/${picture} DESTINATION ${home}/${sub})

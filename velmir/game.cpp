@@ -1,8 +1,8 @@
 #include "velmir/game.h"
 
 #include <memory>
-#include <string>
 
+#include "cardgames/pictures.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -20,6 +20,7 @@ namespace velmir {
 namespace {
 
 constexpr int kFaceValues = 11;
+static_assert(cardgames::velmirPictures.size() == kFaceValues, "one picture a face value");
 // Image flags: masked, filtered, mip-mapped, and dynamic for the pixel that is written.
 constexpr int kWhitePixelFlags = platform::kImageMasked | platform::kImageFiltered |
                                  platform::kImageMipmapped | platform::kImageDynamic;
@@ -38,7 +39,7 @@ void LoadImages() {
   platform::selectMaskColour(255, 0, 0);
   // A picture that does not load leaves its slot empty; those cards go without a picture.
   for (int i = 1; i <= kFaceValues; ++i) {
-    imgs[i] = platform::loadImage("m/" + std::to_string(i) + ".png", kPictureFlags);
+    imgs[i] = platform::loadImage(cardgames::velmirPictures[i - 1], kPictureFlags);
   }
 }
 

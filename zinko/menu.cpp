@@ -1,6 +1,7 @@
 // The program: start-up, the menu that starts either mode, and the record file.
 #include <string>
 
+#include "cardgames/pictures.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -62,9 +63,9 @@ void startUp() {
   platform::selectBlendMode(platform::kAlpha);
   platform::selectAutoMidHandle(true);
   deck = {};
-  faceImage = platform::loadAnimatedImage("c.png", cellSize, cellSize, 0, kDeckSize,
+  faceImage = platform::loadAnimatedImage(cardgames::zinkoFaces, cellSize, cellSize, 0, kDeckSize,
                                           platform::kImageDefault);
-  backImage = platform::loadImage("d.png", platform::kImageDefault);
+  backImage = platform::loadImage(cardgames::zinkoBack, platform::kImageDefault);
   platform::seedRandom(platform::millisecondClock());
   readRecord();
   buildDeck();
