@@ -16,6 +16,7 @@ set(velmir_APP_ID org.cardgames.velmir)
 set(zinko_APP_ID org.cardgames.zinko)
 
 foreach(game velmir zinko)
+  # A build that leaves the games out (CARDGAMES_SKIP) installs neither.
   if(NOT TARGET ${game})
     continue()
   endif()
@@ -62,14 +63,12 @@ foreach(game velmir zinko)
   configure_file(data/${game}.6 ${CMAKE_BINARY_DIR}/data/${game}.6 @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/data/${game}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-  # Icons drawn by the art tool, when it draws them.
-  if(TARGET ${game}_icons)
-    foreach(size 48 128 256)
-      install(FILES ${CMAKE_BINARY_DIR}/icons/${game}-${size}.png
-              DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-              RENAME ${APP_ID}.png)
-    endforeach()
-    install(FILES ${CMAKE_BINARY_DIR}/icons/${game}.svg
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${APP_ID}.svg)
-  endif()
+  # Icons drawn by the art tool.
+  foreach(size 48 128 256)
+    install(FILES ${CMAKE_BINARY_DIR}/icons/${game}-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${APP_ID}.png)
+  endforeach()
+  install(FILES ${CMAKE_BINARY_DIR}/icons/${game}.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${APP_ID}.svg)
 endforeach()
