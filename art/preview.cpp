@@ -9,6 +9,7 @@
 #include "art/family.h"
 #include "art/velmir_cards.h"
 #include "art/zinko_cards.h"
+#include "velmir/layout.h"
 
 namespace art {
 
@@ -85,48 +86,53 @@ std::vector<Surface> velmirCards() {
   return cards;
 }
 
-// The table's backdrop: the top card turned 85 degrees, stretched 9 by 18 and tinted.
+// A card as the game places it.
+template <typename Real>
+void placeCard(cairo_t* cr, cairo_surface_t* card, const velmir::BasicPlace<Real>& place) {
+  placeImage(cr, card, place.px, place.py, place.rot, velmir::kCardScale, velmir::kCardScale);
+}
+
+// The table's backdrop: the top card turned, stretched and tinted as the game draws it.
 void velmirBackground(cairo_t* cr, cairo_surface_t* topCard) {
+  const velmir::Backdrop& b = velmir::kBackdrop;
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_paint(cr);
-  Surface tint = tinted(topCard, 190, 190, 230);
-  placeImage(cr, tint.get(), 400 - 1270, 300 + 290, 85, 9, 18);
+  Surface tint = tinted(topCard, b.r, b.g, b.b);
+  placeImage(cr, tint.get(), b.px, b.py, b.rot, b.sx, b.sy);
 }
 
 void writeVelmirBackground(const std::vector<Surface>& cards, const std::string& file) {
-  Surface s = makeSurface(800, 600);
+  Surface s = makeSurface(velmir::sw, velmir::sh);
   Context cr = makeContext(s.get());
   velmirBackground(cr.get(), cards[10].get());
   savePng(s.get(), file);
 }
 
 void writeVelmirTable(const std::vector<Surface>& cards, const std::string& file) {
-  Surface s = makeSurface(800, 600);
+  Surface s = makeSurface(velmir::sw, velmir::sh);
   Context cr = makeContext(s.get());
   velmirBackground(cr.get(), cards[10].get());
   for (int n = 1; n <= 8; ++n) {
-    placeImage(cr.get(), cards[(n + 2) % 11].get(), 90 * n - 5, 100, -4, 0.6, 0.6);
-    placeImage(cr.get(), cards[n - 1].get(), 90 * n - 5, 500, -4, 0.6, 0.6);
+    placeCard(cr.get(), cards[(n + 2) % 11].get(), velmir::HandCardPlace(2, n));
+    placeCard(cr.get(), cards[n - 1].get(), velmir::HandCardPlace(1, n));
   }
   for (int n = 1; n <= 4; ++n) {
-    placeImage(cr.get(), cards[(3 * n + 1) % 11].get(), 90 * n + 175, 250, 10, 0.6, 0.6);
-    placeImage(cr.get(), cards[(2 * n + 6) % 11].get(), 90 * n + 175, 350, 10, 0.6, 0.6);
+    placeCard(cr.get(), cards[(3 * n + 1) % 11].get(), velmir::TableCardPlace(2, n));
+    placeCard(cr.get(), cards[(2 * n + 6) % 11].get(), velmir::TableCardPlace(1, n));
   }
   savePng(s.get(), file);
 }
 
 void writeVelmirStart(const std::vector<Surface>& cards, const std::string& file) {
-  Surface s = makeSurface(800, 600);
+  Surface s = makeSurface(velmir::sw, velmir::sh);
   Context cr = makeContext(s.get());
   velmirBackground(cr.get(), cards[10].get());
   for (int i = 1; i <= 14; ++i) {
-    const double t = radians((i + 9) * 11);
-    const double x = 400 + 450 * std::sin(t);
-    const double y = 300 + 220 + 250 * std::cos(t);
-    const double rot = 1.1 * std::atan2(x - 400, 600) * 180 / std::numbers::pi;
-    placeImage(cr.get(), cards[(i - 1) % 11].get(), x, y, rot, 0.6, 0.6);
+    placeCard(cr.get(), cards[(i - 1) % 11].get(), velmir::ArcCardPlace<double>(i));
   }
-  placeImage(cr.get(), cards[10].get(), 410, 120, 75, 1, 2);
+  const velmir::Place& emblem = velmir::kEmblemPlace;
+  placeImage(cr.get(), cards[10].get(), emblem.px, emblem.py, emblem.rot, velmir::kEmblemSx,
+             velmir::kEmblemSy);
   savePng(s.get(), file);
 }
 

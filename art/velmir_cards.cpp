@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <string>
 
 #include "art/numerals.h"
+#include "cardgames/pictures.h"
 
 namespace art {
 
@@ -189,11 +189,11 @@ void drawVelmirCard(cairo_t* cr, int value, const VelmirCardStyle& style) {
 }
 
 std::vector<Picture> velmirPictures() {
+  static_assert(cardgames::velmirPictures.size() == kVelmirValues, "one picture a face value");
   std::vector<Picture> pictures;
   for (int value = 0; value < kVelmirValues; ++value) {
-    pictures.push_back({"m/" + std::to_string(value + 1) + ".png", kVelmirWidth, kVelmirHeight,
-                        kVelmirWidth, kVelmirHeight,
-                        [value](cairo_t* cr) { drawVelmirCard(cr, value); }});
+    pictures.push_back({cardgames::velmirPictures[value], kVelmirWidth, kVelmirHeight, kVelmirWidth,
+                        kVelmirHeight, [value](cairo_t* cr) { drawVelmirCard(cr, value); }});
   }
   return pictures;
 }

@@ -1,4 +1,4 @@
-// The eleven card faces of the two-seat game: m/1.png to m/11.png, picture i showing value i - 1.
+// The eleven card faces of the two-seat game, picture i showing value i - 1.
 #pragma once
 
 #include <cairo.h>

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "cardgames/pictures.h"
+
 namespace art {
 
 namespace {
@@ -213,7 +215,7 @@ void drawZinkoBack(cairo_t* cr) {
 std::vector<Picture> zinkoPictures() {
   const int sheet = kZinkoCell * kZinkoColumns;
   return {
-      {"c.png", sheet, sheet, kZinkoCell, kZinkoCell,
+      {cardgames::zinkoFaces, sheet, sheet, kZinkoCell, kZinkoCell,
        [](cairo_t* cr) {
          for (int n = 0; n < kZinkoCards; ++n) {
            cairo_save(cr);
@@ -222,7 +224,7 @@ std::vector<Picture> zinkoPictures() {
            cairo_restore(cr);
          }
        }},
-      {"d.png", kZinkoCell, kZinkoCell, kZinkoCell, kZinkoCell, drawZinkoBack},
+      {cardgames::zinkoBack, kZinkoCell, kZinkoCell, kZinkoCell, kZinkoCell, drawZinkoBack},
   };
 }
 

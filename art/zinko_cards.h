@@ -1,4 +1,4 @@
-// The card-matching game's pictures: c.png, a 9 x 9 sheet of the 81 faces, and d.png, the back.
+// The card-matching game's pictures: a 9 x 9 sheet of the 81 faces, and the back.
 #pragma once
 
 #include <cairo.h>

@@ -14,17 +14,16 @@ set(CARDGAMES_SCREENSHOT_URL "https://velmir-zinko.example.org/screenshots"
 
 set(velmir_APP_ID org.cardgames.velmir)
 set(zinko_APP_ID org.cardgames.zinko)
-set(velmir_PICTURES m/1.png m/2.png m/3.png m/4.png m/5.png m/6.png m/7.png m/8.png m/9.png
-    m/10.png m/11.png)
-set(zinko_PICTURES c.png d.png)
 
 foreach(game velmir zinko)
+  # A build that leaves the games out (CARDGAMES_SKIP) installs neither.
   if(NOT TARGET ${game})
     continue()
   endif()
   set(APP_ID ${${game}_APP_ID})
   set(home ${CARDGAMES_GAMES_LIBDIR}/${game})
   install(TARGETS ${game} RUNTIME DESTINATION ${home})
+  # The pictures, by the names cmake/pictures.cmake gives them.
   foreach(picture IN LISTS ${game}_PICTURES)
     get_filename_component(sub ${picture} DIRECTORY)
     install(FILES ${CMAKE_BINARY_DIR}/${game}/${picture} DESTINATION ${home}/${sub})
@@ -64,14 +63,12 @@ foreach(game velmir zinko)
   configure_file(data/${game}.6 ${CMAKE_BINARY_DIR}/data/${game}.6 @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/data/${game}.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-  # Icons drawn by the art tool, when it draws them.
-  if(TARGET ${game}_icons)
-    foreach(size 48 128 256)
-      install(FILES ${CMAKE_BINARY_DIR}/icons/${game}-${size}.png
-              DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-              RENAME ${APP_ID}.png)
-    endforeach()
-    install(FILES ${CMAKE_BINARY_DIR}/icons/${game}.svg
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${APP_ID}.svg)
-  endif()
+  # Icons drawn by the art tool.
+  foreach(size 48 128 256)
+    install(FILES ${CMAKE_BINARY_DIR}/icons/${game}-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${APP_ID}.png)
+  endforeach()
+  install(FILES ${CMAKE_BINARY_DIR}/icons/${game}.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${APP_ID}.svg)
 endforeach()

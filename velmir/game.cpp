@@ -1,14 +1,13 @@
 #include "velmir/game.h"
 
 #include <memory>
-#include <string>
 
+#include "cardgames/pictures.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/input.h"
-#include "platform/mathx.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "velmir/globals.h"
@@ -20,6 +19,7 @@ namespace velmir {
 namespace {
 
 constexpr int kFaceValues = 11;
+static_assert(cardgames::velmirPictures.size() == kFaceValues, "one picture a face value");
 // Image flags: masked, filtered, mip-mapped, and dynamic for the pixel that is written.
 constexpr int kWhitePixelFlags = platform::kImageMasked | platform::kImageFiltered |
                                  platform::kImageMipmapped | platform::kImageDynamic;
@@ -38,7 +38,7 @@ void LoadImages() {
   platform::selectMaskColour(255, 0, 0);
   // A picture that does not load leaves its slot empty; those cards go without a picture.
   for (int i = 1; i <= kFaceValues; ++i) {
-    imgs[i] = platform::loadImage("m/" + std::to_string(i) + ".png", kPictureFlags);
+    imgs[i] = platform::loadImage(cardgames::velmirPictures[i - 1], kPictureFlags);
   }
 }
 
@@ -48,9 +48,9 @@ o* NewObj() {
 }
 
 void DrawBackground() {
-  // The picture of face value 10, turned and stretched far beyond the window, tinted blue-grey.
-  Styl(85, 9, 18, 3, 190, 190, 230, 1.0f);
-  platform::drawImage(imgs[11].get(), sw / 2 - 1270, sh / 2 + 290, 0);
+  const Backdrop& b = kBackdrop;
+  Styl(b.rot, b.sx, b.sy, 3, b.r, b.g, b.b, 1.0f);
+  platform::drawImage(imgs[11].get(), b.px, b.py, 0);
 }
 
 void ReadClick() {
@@ -68,7 +68,7 @@ void ReadClick() {
 void MakeObjs() {
   for (int i = 1; i <= kCardCount; ++i) {
     o* card = NewObj();
-    card->sx = card->sy = 0.6f;
+    card->sx = card->sy = static_cast<float>(kCardScale);
     card->wrt = (i - 1) % kFaceValues;
     card->img = imgs[card->wrt + 1].get();
     card->a = 0;
@@ -87,10 +87,10 @@ void MakeObjs() {
   }
   // The emblem takes the place of the fourth label and ignores the pointer.
   o* emblem = objs[kEmblem];
-  emblem->px = sw / 2 + 10;
-  emblem->py = 120;
-  emblem->sx = 1;
-  emblem->sy = 2;
+  emblem->px = kEmblemPlace.px;
+  emblem->py = kEmblemPlace.py;
+  emblem->sx = kEmblemSx;
+  emblem->sy = kEmblemSy;
   emblem->opt[0] = 1;
   emblem->txt = "";
   emblem->img = imgs[11].get();
@@ -98,7 +98,7 @@ void MakeObjs() {
 
 void LoopFrame() {
   // The sways run on tmsRun, which goes on smoothly where the clock wraps.
-  objs[kEmblem]->rot = static_cast<float>(75 + 2 * platform::degreeCosine(0.1 * tmsRun));
+  objs[kEmblem]->rot = EmblemRot(tmsRun);
   // Every random draw of a frame comes from a generator seeded with the clock.
   platform::seedRandom(tms);
   tmr->Wait();

@@ -9,13 +9,10 @@
 
 #include "platform/clock.h"
 #include "platform/image.h"
+#include "velmir/layout.h"
 #include "velmir/scene.h"
 
 namespace velmir {
-
-// Window size; every layout formula uses these.
-constexpr int sw = 800;
-constexpr int sh = 600;
 
 // Registry index layout.
 constexpr int kCardCount = 110;  // cards 1-110

@@ -22,13 +22,12 @@ void ShowStartScreen() {
   // Cards 1-14 lie on an arc and glide onto it from up to 500 pixels away.
   for (int i = 1; i <= 14; ++i) {
     o* card = objs[i];
-    const double t = (i + 9) * 11.0;
-    card->px = static_cast<float>(sw / 2 + 450 * platform::degreeSine(t));
-    card->py = static_cast<float>(sh / 2 + 220 + 250 * platform::degreeCosine(t));
+    const Place place = ArcCardPlace(i);
+    card->px = place.px;
+    card->py = place.py;
     card->ox = static_cast<float>(platform::randomReal(-500, 500));
     card->oy = static_cast<float>(platform::randomReal(-500, 500));
-    // Cards right of the centre lean clockwise, those left of it the other way.
-    card->rot = static_cast<float>(1.1 * platform::degreeAtan2(card->px - sw / 2, sh));
+    card->rot = place.rot;
     card->a = 1;
   }
   for (int i = 15; i <= kCardCount; ++i) objs[i]->a = 0;
@@ -66,10 +65,11 @@ void LayOutSeat(int j) {
     }
     if (o* t = tbl[j][l]) {
       ++n;
-      t->px = static_cast<float>(90 * n + 175);
-      t->py = static_cast<float>(j == 1 ? sh - 250 : 250);
+      const Place place = TableCardPlace(j, n);
+      t->px = place.px;
+      t->py = place.py;
       t->a = 1;
-      t->rot = 10;
+      t->rot = place.rot;
       sums[j] += t->wrt;
     }
   }
@@ -82,10 +82,11 @@ void LayOutSeat(int j) {
     const int x = HandIndex(plrs[j].sc, m, k);
     if (n < kShownCards) {
       ++n;
+      const Place place = HandCardPlace(j, n);
       q[x]->a = 1;
-      q[x]->px = static_cast<float>(90 * n - 5);
-      q[x]->py = static_cast<float>(j == 1 ? sh - 100 : 100);
-      q[x]->rot = -4;
+      q[x]->px = place.px;
+      q[x]->py = place.py;
+      q[x]->rot = place.rot;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "zinko/game.h"
 
+#include "cardgames/pictures.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -28,9 +29,9 @@ void startUp() {
   platform::selectBlendMode(platform::kAlpha);
   platform::selectAutoMidHandle(true);
   deck = {};
-  faceImage = platform::loadAnimatedImage("c.png", cellSize, cellSize, 0, kDeckSize,
+  faceImage = platform::loadAnimatedImage(cardgames::zinkoFaces, cellSize, cellSize, 0, kDeckSize,
                                           platform::kImageDefault);
-  backImage = platform::loadImage("d.png", platform::kImageDefault);
+  backImage = platform::loadImage(cardgames::zinkoBack, platform::kImageDefault);
   platform::seedRandom(platform::millisecondClock());
   readRecord();
   buildDeck();
