@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <tuple>
@@ -104,11 +106,15 @@ TEST(ZinkoFaces, UseTheirOwnInkOnly) {
 // In greyscale the inks look alike, so cards that differ in count, shape or fill must still
 // differ in where the ink lies.
 TEST(ZinkoFaces, StayDistinctInGreyscale) {
-  std::vector<std::vector<bool>> masks;
+  // Where the ink lies, 64 pixels a word, so that 3,000 pairs compare quickly.
+  std::vector<std::vector<std::uint64_t>> masks;
   for (const RgbaImage& face : allFaces()) {
-    std::vector<bool> mask;
+    std::vector<std::uint64_t> mask((face.width * face.height + 63) / 64, 0);
     for (int y = 0; y < face.height; ++y) {
-      for (int x = 0; x < face.width; ++x) mask.push_back(grey(face.at(x, y)) < 200);
+      for (int x = 0; x < face.width; ++x) {
+        const int i = y * face.width + x;
+        if (grey(face.at(x, y)) < 200) mask[i / 64] |= std::uint64_t{1} << (i % 64);
+      }
     }
     masks.push_back(mask);
   }
@@ -118,7 +124,8 @@ TEST(ZinkoFaces, StayDistinctInGreyscale) {
       const ZinkoLook lb = zinkoLook(b);
       if (la.count == lb.count && la.shape == lb.shape && la.fill == lb.fill) continue;
       int differing = 0;
-      for (std::size_t i = 0; i < masks[a].size(); ++i) differing += masks[a][i] != masks[b][i];
+      for (std::size_t i = 0; i < masks[a].size(); ++i)
+        differing += std::popcount(masks[a][i] ^ masks[b][i]);
       EXPECT_GT(differing, 250) << "cards " << a << " and " << b;
     }
   }
