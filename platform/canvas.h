@@ -23,8 +23,6 @@ struct TCanvas {
 
 // The current drawing state (read-only: change it with the select operations).
 const TCanvas& currentCanvas();
-// Puts the drawing state back to its start values (white, alpha 1, masked, no turn, scale 1).
-void resetCanvas();
 
 void selectColour(int red, int green, int blue);  // each clamped to 0-255
 void selectAlpha(double alpha);                   // clamped to 0-1
