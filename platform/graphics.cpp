@@ -1,7 +1,5 @@
 #include "platform/graphics.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/clock.h"

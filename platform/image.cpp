@@ -121,7 +121,7 @@ const ImagePlacement& ImageAccess::placement(const TImage& image, bool masked) {
   return placement;
 }
 
-void ImageAccess::renew(TImage& image) {
+void ImageAccess::uploadAgain(TImage& image) {
   if (!image.textures_->stamp.current()) return;
   for (int masked = 0; masked < 2; ++masked) {
     const ImagePlacement& placement = image.textures_->placements[masked];
@@ -224,7 +224,7 @@ void unlockImage(TImage* image) {
   fillGutter(PixelSheet{image->rgba_.data(), image->sheetWidth_, image->sheetHeight_},
              image->frameLeft(image->lockedFrame_), image->frameTop(image->lockedFrame_),
              image->frameWidth_, image->frameHeight_, image->gutter_);
-  detail::ImageAccess::renew(*image);
+  detail::ImageAccess::uploadAgain(*image);
 }
 
 void selectMaskColour(int red, int green, int blue) {

@@ -1,7 +1,5 @@
 #include "platform/input.h"
 
-#include <unordered_map>
-
 #include "platform/detail/state.h"
 
 namespace platform {

@@ -42,7 +42,7 @@ struct ImageAccess {
   // The texture to draw with, placed on first use for the current renderer.
   static const ImagePlacement& placement(const TImage& image, bool masked);
   // Puts the new pixels of the locked frame where the old ones were.
-  static void renew(TImage& image);
+  static void uploadAgain(TImage& image);
   // Gives up the image's own textures.
   static void drop(const TImage& image);
   // Masked drawing keeps only the pixels at least half opaque.
