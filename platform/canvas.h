@@ -9,6 +9,11 @@ class TImage;
 
 enum BlendMode : int { kMasked = 1, kSolid = 2, kAlpha = 3, kLight = 4, kShade = 5 };
 
+// A colour, each channel 0-255.
+struct Rgb {
+  int red = 255, green = 255, blue = 255;
+};
+
 // The whole drawing state. Rotation and scale are kept both as chosen and as the one 2x2
 // matrix every drawing goes through: a point (u, v) relative to the handle lands at
 // (u*ix + v*iy + X, u*jx + v*jy + Y).

@@ -41,6 +41,10 @@ std::int64_t microsecondClock() {
   return clockState().manual ? clockState().manualMicros : realMicros();
 }
 
+std::int64_t gameMicrosecondClock() {
+  return microsecondClock() - clockState().heldMicros;
+}
+
 void sleepUntilMicros(std::int64_t due) {
   ClockState& c = clockState();
   if (c.manual) {
@@ -55,7 +59,7 @@ void sleepUntilMicros(std::int64_t due) {
 }  // namespace detail
 
 int millisecondClock() {
-  const auto millis = static_cast<std::uint64_t>(detail::microsecondClock() / 1000);
+  const auto millis = static_cast<std::uint64_t>(detail::gameMicrosecondClock() / 1000);
   return static_cast<int>(static_cast<std::uint32_t>(millis));
 }
 
@@ -85,7 +89,7 @@ void sleep(int milliseconds) {
 
 namespace {
 std::int64_t unbrokenMillis() {
-  return detail::microsecondClock() / 1000;
+  return detail::gameMicrosecondClock() / 1000;
 }
 }  // namespace
 

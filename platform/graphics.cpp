@@ -125,6 +125,7 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   if (!d.window) cannotOpen("no window");
   d.renderer = makeRenderer(d.window);
   if (!d.renderer) cannotOpen("no accelerated renderer");
+  detail::startPads();
   // Drawing and pointer positions stay in the game's own pixels at any window size.
   SDL_RenderSetLogicalSize(d.renderer, width, height);
   SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
@@ -170,6 +171,7 @@ void flipFrame(int sync) {
     ++h.framesShown;
     if (h.frameHook) h.frameHook(h.framesShown);
   }
+  detail::runHelpIfWanted();
 }
 
 void clearFrame() {

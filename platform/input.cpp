@@ -27,27 +27,82 @@ int buttonIndex(Uint8 sdlButton) {
   }
 }
 
+// The keys that move the focus, by virtual-key code.
+bool focusMoveOf(int code, FocusMove& move) {
+  switch (code) {
+    case kKeyLeft:
+      move = FocusMove::kLeft;
+      return true;
+    case kKeyRight:
+      move = FocusMove::kRight;
+      return true;
+    case kKeyUp:
+      move = FocusMove::kUp;
+      return true;
+    case kKeyDown:
+      move = FocusMove::kDown;
+      return true;
+    default:
+      return false;
+  }
+}
+
+detail::Activator activatorOf(int code) {
+  if (code == kKeyEnter) return detail::kByEnter;
+  if (code == kKeySpace) return detail::kBySpace;
+  return detail::Activator{};
+}
+
+void handleKeyDown(const SDL_KeyboardEvent& key) {
+  const int code = detail::virtualKeyOf(key.keysym.sym);
+  FocusMove move{};
+  const bool movesFocus = focusMoveOf(code, move);
+  if (key.repeat) {
+    if (movesFocus) detail::focusKey(move, true);  // a held arrow walks on; nothing else repeats
+    return;
+  }
+  if (key.keysym.sym == SDLK_F11) {
+    detail::toggleFullScreen();  // the platform's own key, never seen by a game
+    return;
+  }
+  if (code == kKeyF1 && detail::state().help.page) {
+    detail::askForHelp();  // the platform's own while the game has help to show
+    return;
+  }
+  if (code == 0) return;
+  input().keys[code].press();
+  if (movesFocus) detail::focusKey(move);
+  if (detail::Activator by = activatorOf(code)) detail::activatorDown(by);
+}
+
+void handleKeyUp(const SDL_KeyboardEvent& key) {
+  const int code = detail::virtualKeyOf(key.keysym.sym);
+  if (code == 0) return;
+  input().keys[code].release();
+  if (detail::Activator by = activatorOf(code)) detail::activatorUp(by);
+}
+
 void handle(const SDL_Event& event) {
+  if (detail::helpClosesOn(event)) return;
+  if (detail::handlePadEvent(event)) return;
   detail::InputState& state = input();
   switch (event.type) {
     case SDL_KEYDOWN:
-      if (event.key.repeat) break;  // key repeat counts nothing
-      if (event.key.keysym.sym == SDLK_F11) {
-        detail::toggleFullScreen();  // the platform's own key, never seen by a game
-        break;
-      }
-      if (int code = detail::virtualKeyOf(event.key.keysym.sym)) state.keys[code].press();
+      handleKeyDown(event.key);
       break;
     case SDL_KEYUP:
-      if (int code = detail::virtualKeyOf(event.key.keysym.sym)) state.keys[code].release();
+      handleKeyUp(event.key);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      detail::mouseTookOver();  // the click goes where the mouse is
       if (int b = buttonIndex(event.button.button)) state.buttons[b].press();
       break;
     case SDL_MOUSEBUTTONUP:
       if (int b = buttonIndex(event.button.button)) state.buttons[b].release();
       break;
     case SDL_MOUSEMOTION:
+      // A motion that goes nowhere (a window shown under a still pointer) takes nothing over.
+      if (event.motion.x != state.x || event.motion.y != state.y) detail::mouseTookOver();
       state.x = event.motion.x;
       state.y = event.motion.y;
       break;
@@ -122,14 +177,15 @@ bool mouseButtonHeld(int button) {
   return button >= 1 && button <= 7 && input().buttons[button].held;
 }
 
+// While the focus leads, the pointer is where the focus is.
 int mouseX() {
   pumpMessages();
-  return input().x;
+  return input().focus.leads ? input().focus.x : input().x;
 }
 
 int mouseY() {
   pumpMessages();
-  return input().y;
+  return input().focus.leads ? input().focus.y : input().y;
 }
 
 bool closeRequested() {

@@ -5,8 +5,18 @@
 namespace platform {
 
 // The keys and buttons the games use. Keys go by their virtual-key codes (letters and digits by
-// their capitals, F1-F12 112-123, arrows 37-40), buttons by number (2 right, 3 middle).
-enum KeyCode : int { kKeyEscape = 27 };
+// their capitals, F1-F12 112-123), buttons by number (2 right, 3 middle). A game pad's B counts
+// as Escape (see focus.h for the rest of the pad).
+enum KeyCode : int {
+  kKeyEnter = 13,
+  kKeyEscape = 27,
+  kKeySpace = 32,
+  kKeyLeft = 37,
+  kKeyUp = 38,
+  kKeyRight = 39,
+  kKeyDown = 40,
+  kKeyF1 = 112,
+};
 enum MouseButton : int { kMouseLeft = 1 };
 
 int keyHits(int keyCode);

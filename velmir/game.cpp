@@ -6,11 +6,14 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
+#include "platform/help.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "velmir/focus.h"
 #include "velmir/globals.h"
+#include "velmir/help.h"
 #include "velmir/rules.h"
 #include "velmir/screens.h"
 
@@ -117,6 +120,7 @@ void LoopFrame() {
 
   DrawBackground();
   ReadClick();
+  MoveFocus();
   mx = static_cast<float>(platform::mouseX());
   my = static_cast<float>(platform::mouseY());
   o::Updt();
@@ -128,6 +132,7 @@ void LoopFrame() {
 
   if (scr == kOnePlayerGame || scr == kTwoPlayerGame) GmFrm();
   if (scr == kGameOver) GameOverFrame();
+  DrawFocus();
   DrawPointer();
   platform::flipFrame(1);
 }
@@ -140,6 +145,7 @@ void Main() {
   MakeObjs();
   tmr.emplace(60);
   platform::hideMousePointer();
+  platform::setHelp([] { return HelpFor(scr); });
   // Runs before the first seeding, so the first fly-in comes from the generator's start state.
   Scrn(kStartScreen);
   for (;;) LoopFrame();

@@ -19,6 +19,11 @@ void reset() {
   tmr.reset();
   poly.fill(0);
 
+  focusScreen = -1;
+  focusButton = 0;
+  focusHandPlace = 1;
+  focusOnTrick = false;
+
   plrs.fill(pl{});
   for (auto& row : tbl) row.fill(nullptr);
   cnt.fill(0);

@@ -30,6 +30,11 @@ int pick1 = kNoPick, pick2 = kNoPick, pick3 = kNoPick;
 int ready = kLocked;
 int attempts = 0;
 
+Screen screenShown = Screen::kMenu;
+int focusBand = 0;
+int focusOffer = 0;
+int focusColumn = 0, focusRow = 0;
+
 void reset() {
   cardSize = kSmallCardSize;
   cellSize = kCellSize;
@@ -59,6 +64,10 @@ void reset() {
   }
   pick1 = pick2 = pick3 = kNoPick;
   ready = kLocked;
+  screenShown = Screen::kMenu;
+  focusBand = 0;
+  focusOffer = 0;
+  focusColumn = focusRow = 0;
   attempts = 0;
 }
 

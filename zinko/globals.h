@@ -72,6 +72,13 @@ extern int pick1, pick2, pick3;         // cards turned over in this attempt, or
 extern int ready;                       // input gate: kLocked, kAccepting or kTableEmpty
 extern int attempts;                    // judged triples
 
+// Keyboard and pad play: where the focus is on each screen.
+enum class Screen { kMenu, kSpeed, kMemory };
+extern Screen screenShown;            // the screen the focus and help belong to
+extern int focusBand;                 // menu: 0 Zinko-Memory, 1 Zinko-Speed
+extern int focusOffer;                // Zinko-Speed: bottom card 0-3 before the choice
+extern int focusColumn, focusRow;     // Zinko-Memory: the grid cell
+
 // Puts every value above back to its state at program start; drops the pictures and the
 // animation timer (call it while the platform that made them is still up).
 void reset();

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/mathx.h"
+#include "zinko/focus.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
 #include "zinko/rules.h"
@@ -110,6 +111,7 @@ void runMemory() {
   pick1 = pick2 = pick3 = kNoPick;
   attempts = 0;
   dealGrid();
+  enterScreen(Screen::kMemory);
 
   for (;;) {
     drawBands();
@@ -119,6 +121,7 @@ void runMemory() {
     drawPicks();
     platform::selectScale(1, 1);
     platform::drawText("Versuche: " + platform::integerToString(attempts), 792, 10);
+    focusFrame();
     showFrame();
     if (escapeHit != 0) return;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/mathx.h"
+#include "zinko/focus.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
 #include "zinko/memory.h"
@@ -39,13 +40,16 @@ void drawMenu() {
 }  // namespace
 
 void runMenu() {
+  enterScreen(Screen::kMenu);
   while (escapeHit == 0) {
     // The click polled in the previous pass; the mode's own Escape is polled afresh below.
     if (mouseHit != 0) {
       if (kMemoryZoneTop < mouseY && mouseY < kMemoryZoneBottom) {
         runMemory();
+        enterScreen(Screen::kMenu);
       } else if (kSpeedZoneTop < mouseY && mouseY < kSpeedZoneBottom) {
         runSpeed();
+        enterScreen(Screen::kMenu);
       }
     }
     cardSize = kLargeCardSize;
@@ -53,6 +57,7 @@ void runMenu() {
     deck[0].un();
     pollInput();
     drawMenu();
+    focusFrame();
     showFrame();
   }
 }

@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/mathx.h"
+#include "zinko/focus.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
 #include "zinko/rules.h"
@@ -59,6 +60,7 @@ void choose(int i) {
 bool roundFrame() {
   drawBands();
   pollInput();
+  pickByNumber();
   if (chosen == 1 && mouseHit != 0) return false;
 
   const int t = timerTick();
@@ -86,6 +88,7 @@ bool roundFrame() {
   }
 
   drawTexts();
+  focusFrame();
   showFrame();
   return true;
 }
@@ -96,6 +99,7 @@ void runSpeed() {
   cardSize = kLargeCardSize;
   offer = {};
   lastTotal = 0;
+  enterScreen(Screen::kSpeed);
 
   for (roundNo = 0; roundNo < kSpeedRounds; ++roundNo) {
     dealRound();

@@ -14,6 +14,7 @@ PlatformState& state() {
 void resetState() {
   PlatformState& s = state();
   s.driver.discard();
+  closePads();
   closeDisplay();  // the renderer takes every texture with it
   const unsigned generation = s.display.generation;
   s = PlatformState{};

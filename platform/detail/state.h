@@ -13,12 +13,15 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/detail/atlas.h"
 #include "platform/detail/canvas_driver.h"
 #include "platform/detail/frame_record.h"
 #include "platform/detail/renderer_stamp.h"
+#include "platform/focus.h"
+#include "platform/help.h"
 #include "platform/testing/session.h"
 
 namespace platform::detail {
@@ -52,13 +55,16 @@ struct Headless {
   std::function<void()> beforePresent;  // reads the frame back
   testing::Frame shownFrame;            // the frame read back before it was shown
   std::string endMessage;               // what the program said as the last run ended
+  SDL_Joystick* pad = nullptr;          // the session's virtual pad, while plugged in
 };
 
 // The clock: the system's monotonic clock, or the manual one of tests and benchmarks. Both are
 // 64-bit microsecond counts that never wrap; the millisecond counter is their low 32 bits.
+// While help shows, the game's clock holds: it runs `heldMicros` behind the system's.
 struct ClockState {
   bool manual = false;
   std::int64_t manualMicros = 0;
+  std::int64_t heldMicros = 0;
 };
 
 // A key or button: held now, and presses since the last query of its hits.
@@ -73,16 +79,45 @@ struct Switch {
   void release() { held = false; }
 };
 
+// Keys and pad buttons that press the left button at the focus, by bit.
+enum Activator : unsigned { kByEnter = 1, kBySpace = 2, kByPadA = 4 };
+
+// The focus of play without a pointer (see focus.h).
+struct FocusState {
+  bool shown = false;             // drawn by the game
+  bool leads = false;             // the pointer reads at the focus point, not the mouse's
+  int x = 0, y = 0;               // the focus point, in the game's pixels
+  std::vector<FocusMove> moves;   // asked since the game last took them
+  bool stick[4] = {};             // the pad's left stick out past its threshold, by FocusMove
+};
+
 struct InputState {
   std::unordered_map<int, Switch> keys;  // by virtual-key code
   Switch buttons[8];                     // by button number, 1 the left
-  int x = 0, y = 0;                      // pointer, in the game's pixels
+  int x = 0, y = 0;                      // the mouse pointer, in the game's pixels
   bool closeFlag = false;                // a close request since the last query
+  unsigned activators = 0;               // Activator bits holding the left button at the focus
+  FocusState focus;
 
   void forgetPresses() {
     keys.clear();
     for (Switch& button : buttons) button = Switch{};
+    activators = 0;
   }
+};
+
+// Open game pads, by joystick instance.
+struct Pads {
+  bool started = false;  // the game-controller subsystem is up
+  std::unordered_map<int, SDL_GameController*> open;
+};
+
+// Help on screen (see help.h).
+struct HelpState {
+  std::function<HelpPage()> page;
+  bool wanted = false;   // F1 or Back since the last frame: help opens as that frame is shown
+  bool open = false;
+  bool closing = false;  // a key, click or pad button asked to close it
 };
 
 // Settings for images made from now on.
@@ -138,6 +173,8 @@ struct PlatformState {
   Headless headless;
   ClockState clock;
   InputState input;
+  Pads pads;
+  HelpState help;
   TCanvas canvas;        // the drawing state the select operations change
   TCanvasDriver driver;  // drawings on their way to the renderer
   TextureAtlas atlas;    // texture pages shared by every picture
@@ -180,6 +217,29 @@ void sleepUntilMicros(std::int64_t due);
 // Virtual-key code of an SDL key, 0 when the key has none; and back.
 int virtualKeyOf(SDL_Keycode key);
 SDL_Keycode sdlKeyOf(int virtualKey);
+
+// Play without a pointer: a focus key from the keyboard or a pad shows the focus or moves it;
+// Enter, Space and the pad's A press and release the left button at the focus; the mouse
+// takes the pointer back.
+void focusKey(FocusMove move, bool repeat = false);
+void activatorDown(Activator by);
+void activatorUp(Activator by);
+void mouseTookOver();
+
+// Game pads: started with the window, each opened as it comes; their events become focus keys,
+// presses and help. closePads lets every pad go.
+void startPads();
+bool handlePadEvent(const SDL_Event& event);
+void closePads();
+
+// Help: whether an event closes help that shows (and is used up by it); F1 or Back asks for it;
+// opened as the frame being shown goes to the screen, and run until closed.
+bool helpClosesOn(const SDL_Event& event);
+void askForHelp();
+void runHelpIfWanted();
+
+// The game's clock in microseconds: the unbroken clock less the time help held it.
+std::int64_t gameMicrosecondClock();
 
 // Acts on a stop signal caught since the last call: the game's stop work, then the end.
 void actOnStopSignal();

@@ -111,6 +111,7 @@ HeadlessSession::HeadlessSession(int clockStart) {
 }
 
 HeadlessSession::~HeadlessSession() {
+  unplugPad();
   detail::resetState();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -154,7 +155,7 @@ void HeadlessSession::advanceClock(int milliseconds) {
   detail::advanceManualClock(milliseconds);
 }
 int HeadlessSession::clockNow() const {
-  return millisecondClock();
+  return static_cast<int>(static_cast<std::uint32_t>(detail::microsecondClock() / 1000));
 }
 void HeadlessSession::setClock(int reading) {
   detail::setManualClock(true, reading);
@@ -201,6 +202,72 @@ void HeadlessSession::gainFocus() {
 }
 void HeadlessSession::exposeWindow() {
   pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+}
+
+namespace {
+
+constexpr int kPadButtons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
+constexpr int kPadAxes = SDL_CONTROLLER_AXIS_MAX;
+
+// Sets a button or axis of the virtual pad and lets SDL turn it into events at once.
+template <typename Set>
+void changePad(Set set) {
+  SDL_Joystick* pad = detail::headless().pad;
+  if (!pad) return;
+  set(pad);
+  SDL_JoystickUpdate();
+}
+
+}  // namespace
+
+bool HeadlessSession::plugInPad() {
+  if (detail::headless().pad) return true;
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = kPadAxes;
+  desc.nbuttons = kPadButtons;
+  // Every button and axis present, so virtual button n is SDL's game-controller button n.
+  desc.button_mask = (1u << kPadButtons) - 1;
+  desc.axis_mask = (1u << kPadAxes) - 1;
+  desc.name = "test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) return false;
+  detail::headless().pad = SDL_JoystickOpen(index);
+  SDL_JoystickUpdate();
+  return detail::headless().pad != nullptr;
+}
+
+void HeadlessSession::pressPadButton(PadButton button) {
+  changePad([button](SDL_Joystick* pad) {
+    SDL_JoystickSetVirtualButton(pad, static_cast<int>(button), SDL_PRESSED);
+  });
+}
+void HeadlessSession::releasePadButton(PadButton button) {
+  changePad([button](SDL_Joystick* pad) {
+    SDL_JoystickSetVirtualButton(pad, static_cast<int>(button), SDL_RELEASED);
+  });
+}
+void HeadlessSession::tapPadButton(PadButton button) {
+  pressPadButton(button);
+  releasePadButton(button);
+}
+void HeadlessSession::pushPadStick(int x, int y) {
+  changePad([x, y](SDL_Joystick* pad) {
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
+  });
+}
+void HeadlessSession::unplugPad() {
+  SDL_Joystick*& pad = detail::headless().pad;
+  if (!pad) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
+  SDL_JoystickClose(pad);
+  pad = nullptr;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+  }
+  SDL_JoystickUpdate();
 }
 
 const Frame& HeadlessSession::grabFrame() const {

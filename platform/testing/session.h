@@ -56,7 +56,9 @@ class HeadlessSession {
   // Draws every frame, unchanged or not, for measuring what drawing a frame costs.
   void setDrawEveryFrame(bool on);
 
-  // The manual clock: it moves only when the program waits or when a test advances it.
+  // The manual clock: it moves only when the program waits or when a test advances it. clockNow
+  // reads it as the system's millisecond counter; the game's clock runs behind it by the time
+  // help held it.
   void advanceClock(int milliseconds);
   int clockNow() const;
   // Sets the millisecond counter to `reading`, before a run starts.
@@ -75,6 +77,33 @@ class HeadlessSession {
   void gainFocus();
   // The window shows again what was covered: the picture there may be gone.
   void exposeWindow();
+
+  // A game pad, made by SDL as a virtual joystick that it knows as a game controller: plugged
+  // in, its buttons pressed and released, its left stick pushed (-32768 to 32767 each way), and
+  // unplugged. The game sees each change at its next input query.
+  enum class PadButton {
+    kA,
+    kB,
+    kX,
+    kY,
+    kBack,
+    kGuide,
+    kStart,
+    kLeftStick,
+    kRightStick,
+    kLeftShoulder,
+    kRightShoulder,
+    kDpadUp,
+    kDpadDown,
+    kDpadLeft,
+    kDpadRight,
+  };
+  bool plugInPad();
+  void pressPadButton(PadButton button);
+  void releasePadButton(PadButton button);
+  void tapPadButton(PadButton button);
+  void pushPadStick(int x, int y);
+  void unplugPad();
 
   // The picture on screen after the last flip (read back before it was presented; a frame left
   // unchanged keeps the picture of the one before).

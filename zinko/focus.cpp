@@ -1,0 +1,99 @@
+#include "zinko/focus.h"
+
+#include <algorithm>
+
+#include "platform/focus.h"
+#include "platform/help.h"
+#include "platform/input.h"
+#include "zinko/help.h"
+
+namespace zinko {
+
+namespace {
+
+constexpr platform::Rgb kRingLight{255, 255, 255};
+constexpr platform::Rgb kRingDark{kBandColour.r, kBandColour.g, kBandColour.b};
+
+struct Box {
+  int x, y, w, h;
+};
+
+// The menu's click zones, inside the black strips between the bands.
+constexpr Box kBands[] = {{0, 112, kWindowWidth, 150}, {0, 486, kWindowWidth, 160}};
+// After a Zinko-Speed choice a press anywhere deals the next round: the focus waits on the
+// triple on top.
+constexpr Box kNextRound{330, 230, 340, 140};
+
+Box offerBox(int position) {
+  return {140 + 200 * position, 540, kLargeCardSize, kLargeCardSize};
+}
+
+Box cellBox(int column, int row) {
+  const int step = kSmallCardSize + 5;
+  return {column * step + 5, row * step + 5, kSmallCardSize, kSmallCardSize};
+}
+
+int wrap(int value, int count) {
+  return (value % count + count) % count;
+}
+
+void step(platform::FocusMove move) {
+  using platform::FocusMove;
+  const int dx = move == FocusMove::kLeft ? -1 : move == FocusMove::kRight ? 1 : 0;
+  const int dy = move == FocusMove::kUp ? -1 : move == FocusMove::kDown ? 1 : 0;
+  switch (screenShown) {
+    case Screen::kMenu:
+      focusBand = dy < 0 ? 0 : dy > 0 ? 1 : focusBand;
+      break;
+    case Screen::kSpeed:
+      if (chosen == 0) focusOffer = std::clamp(focusOffer + dx, 0, kOfferSize - 1);
+      break;
+    case Screen::kMemory:
+      focusColumn = wrap(focusColumn + dx, kGridSide);
+      focusRow = wrap(focusRow + dy, kGridSide);
+      break;
+  }
+}
+
+Box focusBox() {
+  switch (screenShown) {
+    case Screen::kMenu:
+      return kBands[focusBand];
+    case Screen::kSpeed:
+      return chosen == 0 ? offerBox(focusOffer) : kNextRound;
+    case Screen::kMemory:
+    default:
+      return cellBox(focusColumn, focusRow);
+  }
+}
+
+}  // namespace
+
+void enterScreen(Screen screen) {
+  screenShown = screen;
+  focusBand = focusOffer = focusColumn = focusRow = 0;
+  platform::hideFocus();
+  platform::setHelp([screen] { return helpFor(screen); });
+}
+
+void focusFrame() {
+  for (platform::FocusMove move : platform::takeFocusMoves()) step(move);
+  const Box box = focusBox();
+  platform::setFocusPoint(box.x + box.w / 2, box.y + box.h / 2);
+  if (platform::focusShown())
+    platform::drawFocusRing(box.x, box.y, box.w, box.h, kRingLight, kRingDark);
+}
+
+void pickByNumber() {
+  for (int position = 0; position < kOfferSize; ++position) {
+    if (platform::keyHits('1' + position) == 0) continue;
+    // A click on that card, as the frame's poll would have seen it.
+    const Box box = offerBox(position);
+    if (chosen == 0) focusOffer = position;
+    mouseX = box.x + box.w / 2;
+    mouseY = box.y + box.h / 2;
+    mouseHit += 1;
+  }
+}
+
+}  // namespace zinko
