@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/detail/state.h"
 #include "platform/image.h"
+#include "platform/input.h"
 
 namespace platform::testing {
 
@@ -102,6 +103,8 @@ HeadlessSession::HeadlessSession(int clockStart) {
   detail::resetState();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // An offscreen window never has the keyboard focus, without which SDL holds back pad events.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_InitSubSystem(SDL_INIT_VIDEO);
   detail::Headless& h = detail::headless();
   h.active = true;
@@ -234,7 +237,8 @@ bool HeadlessSession::plugInPad() {
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   if (index < 0) return false;
   detail::headless().pad = SDL_JoystickOpen(index);
-  SDL_JoystickUpdate();
+  // A real pad is known before its first press: the platform takes it in now.
+  pumpMessages();
   return detail::headless().pad != nullptr;
 }
 

@@ -79,7 +79,8 @@ class HeadlessSession {
   void exposeWindow();
 
   // A game pad, made by SDL as a virtual joystick that it knows as a game controller: plugged
-  // in, its buttons pressed and released, its left stick pushed (-32768 to 32767 each way), and
+  // in (the platform takes it in at once, as it would a real one before its first press), its
+  // buttons pressed and released, its left stick pushed (-32768 to 32767 each way), and
   // unplugged. The game sees each change at its next input query.
   enum class PadButton {
     kA,

@@ -1,0 +1,280 @@
+// Play without a pointer: focus keys from the keyboard and a pad, Enter at the focus as the left
+// button, the mouse taking over, and help over the screen with the game's clock held.
+#include "platform/focus.h"
+
+#include <string>
+#include <vector>
+
+#include "headless_fixture.h"
+#include "platform/clock.h"
+#include "platform/help.h"
+#include "platform/input.h"
+
+namespace {
+
+using namespace platform;
+using platform::testing::HeadlessSession;
+using platform_test::HeadlessTest;
+using PadButton = HeadlessSession::PadButton;
+
+class Focus : public HeadlessTest {};
+
+TEST_F(Focus, TheFirstKeyShowsTheFocusAndMovesNothing) {
+  EXPECT_FALSE(focusShown());
+  session_->tapKey(kKeyRight);
+  EXPECT_TRUE(focusShown());
+  EXPECT_TRUE(takeFocusMoves().empty());
+  session_->tapKey(kKeyRight);
+  session_->tapKey(kKeyUp);
+  session_->tapKey(kKeyLeft);
+  session_->tapKey(kKeyDown);
+  EXPECT_EQ(takeFocusMoves(), (std::vector<FocusMove>{FocusMove::kRight, FocusMove::kUp,
+                                                      FocusMove::kLeft, FocusMove::kDown}));
+  EXPECT_TRUE(takeFocusMoves().empty()) << "taking them clears them";
+}
+
+TEST_F(Focus, AHeldArrowWalksOnAtTheKeyRepeatRate) {
+  session_->pressKey(kKeyLeft, true);  // a repeat while hidden shows nothing
+  EXPECT_FALSE(focusShown());
+  session_->releaseKey(kKeyLeft);
+  session_->tapKey(kKeyLeft);
+  session_->pressKey(kKeyLeft);
+  session_->pressKey(kKeyLeft, true);
+  session_->pressKey(kKeyLeft, true);
+  EXPECT_EQ(takeFocusMoves().size(), 3u);
+  EXPECT_EQ(keyHits(kKeyLeft), 2) << "repeats are no key hits";
+}
+
+TEST_F(Focus, ThePointerReadsAtTheFocusUntilTheMouseMoves) {
+  session_->moveMouse(10, 20);
+  setFocusPoint(50, 40);
+  EXPECT_EQ(mouseX(), 10) << "a hidden focus leaves the pointer alone";
+  session_->tapKey(kKeyDown);
+  EXPECT_EQ(mouseX(), 50);
+  EXPECT_EQ(mouseY(), 40);
+  hideFocus();  // a new screen: the pointer stays where the focus left it
+  EXPECT_FALSE(focusShown());
+  EXPECT_EQ(mouseX(), 50);
+  session_->moveMouse(12, 22);
+  EXPECT_FALSE(focusShown());
+  EXPECT_EQ(mouseX(), 12);
+  EXPECT_EQ(mouseY(), 22);
+}
+
+TEST_F(Focus, TheMouseHidesTheFocusAndTheNextKeyOnlyShowsItAgain) {
+  struct Case {
+    const char* name;
+    void (HeadlessSession::*act)(int);
+  };
+  for (const Case& c : {Case{"a press", &HeadlessSession::pressMouse},
+                        Case{"a release too", &HeadlessSession::releaseMouse}}) {
+    SCOPED_TRACE(c.name);
+    hideFocus();
+    session_->tapKey(kKeyDown);
+    session_->tapKey(kKeyDown);
+    ASSERT_EQ(takeFocusMoves().size(), 1u);
+    session_->moveMouse(c.act == &HeadlessSession::pressMouse ? 30 : 31, 30);
+    (session_.get()->*c.act)(1);
+    EXPECT_FALSE(focusShown());
+    session_->tapKey(kKeyDown);
+    EXPECT_TRUE(focusShown());
+    EXPECT_TRUE(takeFocusMoves().empty());
+    mouseHits(1);
+  }
+}
+
+TEST_F(Focus, EnterAndSpacePressTheLeftButtonAtTheFocusWhileHeld) {
+  for (int key : {kKeyEnter, kKeySpace}) {
+    SCOPED_TRACE(key);
+    hideFocus();
+    setFocusPoint(70, 33);
+    session_->tapKey(key);  // shows the focus, clicks nothing
+    EXPECT_TRUE(focusShown());
+    EXPECT_EQ(mouseHits(kMouseLeft), 0);
+    session_->pressKey(key);
+    EXPECT_EQ(mouseHits(kMouseLeft), 1);
+    EXPECT_TRUE(mouseButtonHeld(kMouseLeft));
+    EXPECT_EQ(mouseX(), 70);
+    EXPECT_EQ(mouseY(), 33);
+    session_->pressKey(key, true);
+    EXPECT_EQ(mouseHits(kMouseLeft), 0) << "key repeat is no new press";
+    session_->releaseKey(key);
+    EXPECT_FALSE(mouseButtonHeld(kMouseLeft));
+  }
+}
+
+TEST_F(Focus, EnterAndSpaceHeldTogetherAreOneHeldButton) {
+  session_->tapKey(kKeyDown);
+  session_->pressKey(kKeyEnter);
+  session_->pressKey(kKeySpace);
+  EXPECT_EQ(mouseHits(kMouseLeft), 1);
+  session_->releaseKey(kKeyEnter);
+  EXPECT_TRUE(mouseButtonHeld(kMouseLeft)) << "Space still holds it";
+  session_->releaseKey(kKeySpace);
+  EXPECT_FALSE(mouseButtonHeld(kMouseLeft));
+}
+
+TEST_F(Focus, TheRingIsLightInsideDarkAroundTheBoxAndKeepsTheDrawingState) {
+  selectColour(10, 20, 30);
+  selectRotationAndScale(30, 2, 3);
+  selectBlendMode(kShade);
+  selectAlpha(0.25);
+  const TCanvas before = currentCanvas();
+  drawFocusRing(30, 20, 30, 20, Rgb{250, 250, 250}, Rgb{0, 0, 120});
+  EXPECT_EQ(currentCanvas(), before);
+  const auto f = frame();
+  expectPixel(f, 45, 18, {250, 250, 250});  // light, just above the box
+  expectPixel(f, 45, 15, {0, 0, 120});      // dark, outside the light
+  expectPixel(f, 45, 30, {0, 0, 0});        // the box itself is left alone
+  expectPixel(f, 61, 30, {250, 250, 250});  // right edge
+  expectPixel(f, 27, 30, {250, 250, 250});  // left edge
+  expectPixel(f, 45, 41, {250, 250, 250});  // bottom edge
+}
+
+class Pad : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ASSERT_TRUE(session_->plugInPad()) << "SDL made no virtual pad";
+    flipFrame(-1);  // the pad arrives at the next query
+  }
+};
+
+TEST_F(Pad, DpadAndLeftStickMoveTheFocusAsTheArrowsDo) {
+  session_->tapPadButton(PadButton::kDpadDown);
+  EXPECT_TRUE(focusShown());
+  EXPECT_TRUE(takeFocusMoves().empty());
+  session_->tapPadButton(PadButton::kDpadLeft);
+  session_->tapPadButton(PadButton::kDpadRight);
+  session_->tapPadButton(PadButton::kDpadUp);
+  session_->tapPadButton(PadButton::kDpadDown);
+  // The stick counts once past half way, and again only after coming back below a quarter.
+  session_->pushPadStick(20000, 0);
+  session_->pushPadStick(30000, 0);
+  session_->pushPadStick(12000, 0);
+  session_->pushPadStick(20000, 0);
+  session_->pushPadStick(0, 0);
+  session_->pushPadStick(0, -20000);
+  session_->pushPadStick(-20000, 0);
+  EXPECT_EQ(takeFocusMoves(),
+            (std::vector<FocusMove>{FocusMove::kLeft, FocusMove::kRight, FocusMove::kUp,
+                                    FocusMove::kDown, FocusMove::kRight, FocusMove::kUp,
+                                    FocusMove::kLeft}));
+}
+
+TEST_F(Pad, AIsEnterBIsEscape) {
+  setFocusPoint(12, 13);
+  session_->tapPadButton(PadButton::kA);  // shows the focus
+  session_->pressPadButton(PadButton::kA);
+  EXPECT_EQ(mouseHits(kMouseLeft), 1);
+  EXPECT_TRUE(mouseButtonHeld(kMouseLeft));
+  EXPECT_EQ(mouseX(), 12);
+  session_->releasePadButton(PadButton::kA);
+  EXPECT_FALSE(mouseButtonHeld(kMouseLeft));
+  session_->tapPadButton(PadButton::kB);
+  EXPECT_EQ(keyHits(kKeyEscape), 1);
+}
+
+TEST_F(Pad, UnpluggedWhileHeldLetsGoAndAnotherPadWorksAtOnce) {
+  session_->tapPadButton(PadButton::kA);
+  session_->pressPadButton(PadButton::kA);
+  session_->pressPadButton(PadButton::kB);
+  EXPECT_TRUE(mouseButtonHeld(kMouseLeft));
+  session_->unplugPad();
+  EXPECT_FALSE(mouseButtonHeld(kMouseLeft));
+  EXPECT_FALSE(keyHeld(kKeyEscape));
+  EXPECT_TRUE(focusShown()) << "nothing else is lost";
+  ASSERT_TRUE(session_->plugInPad());
+  session_->tapPadButton(PadButton::kDpadRight);
+  EXPECT_EQ(takeFocusMoves(), std::vector<FocusMove>{FocusMove::kRight});
+}
+
+// Help: opened by F1 or the pad's Back as a frame is shown, closed by F1, Escape, a click or any
+// pad button; frames go on meanwhile, the game's clock holds.
+class Help : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    setHelp([] {
+      HelpPage page;
+      page.title = "T";
+      page.lines = {"rule"};
+      page.panel = {0, 0, 200};
+      page.border = page.heading = page.text = {255, 255, 255};
+      return page;
+    });
+  }
+
+  // Draws the game's frame: a green field; help shows over it, and after `closeAfter` frames of
+  // it the hook calls `close`. Returns the frames of help: what `close` does is seen in the
+  // next one.
+  int frameWithHelp(int closeAfter, const std::function<void()>& close) {
+    int helpFrames = 0;
+    session_->setFrameHook([&](int) {
+      if (!helpShown()) return;
+      if (++helpFrames == closeAfter) close();
+    });
+    selectColour(0, 160, 0);
+    drawRectangle(0, 0, kWidth, kHeight);
+    flipFrame(-1);
+    session_->setFrameHook(nullptr);
+    return helpFrames;
+  }
+};
+
+TEST_F(Help, HoldsTheGameClockWhileFramesGoOnAndClosesOnEachCloser) {
+  struct Case {
+    const char* name;
+    std::function<void(HeadlessSession&)> close;
+  };
+  const std::vector<Case> closers = {
+      {"F1", [](HeadlessSession& s) { s.tapKey(kKeyF1); }},
+      {"Escape", [](HeadlessSession& s) { s.tapKey(kKeyEscape); }},
+      {"a click", [](HeadlessSession& s) { s.clickMouse(5, 5); }},
+      {"a pad button", [](HeadlessSession& s) { s.tapPadButton(PadButton::kX); }},
+  };
+  ASSERT_TRUE(session_->plugInPad());
+  for (const Case& c : closers) {
+    SCOPED_TRACE(c.name);
+    session_->tapKey(kKeyF1);
+    const int gameBefore = millisecondClock(), systemBefore = session_->clockNow();
+    const int helpFrames = frameWithHelp(600, [&] { c.close(*session_); });
+    EXPECT_EQ(helpFrames, 601);
+    EXPECT_FALSE(helpShown());
+    EXPECT_GE(millisecondsBetween(systemBefore, session_->clockNow()), 9900);
+    EXPECT_LE(millisecondsBetween(gameBefore, millisecondClock()), 17) << "the game's clock held";
+    EXPECT_EQ(keyHits(kKeyEscape), 0) << "what closed help is not the game's";
+    EXPECT_EQ(mouseHits(kMouseLeft), 0);
+    EXPECT_FALSE(mouseButtonHeld(kMouseLeft));
+  }
+}
+
+TEST_F(Help, ShowsThePageOverTheFrameAndLeavesTheDrawingStateAsItWas) {
+  session_->tapKey(kKeyF1);
+  selectScale(2, 2);
+  selectColour(0, 160, 0);
+  const TCanvas before = currentCanvas();
+  frameWithHelp(2, [&] {
+    const auto f = session_->grabFrame();
+    // The green field dimmed at the edge, the panel in the middle.
+    const auto edge = f.at(1, 1);
+    EXPECT_NEAR(edge.g, 64, 4);
+    EXPECT_EQ(edge.r, 0);
+    const auto middle = f.at(kWidth / 2, kHeight - 22);
+    EXPECT_GT(middle.b, 150);
+    session_->tapKey(kKeyEscape);
+  });
+  EXPECT_EQ(currentCanvas(), before);
+}
+
+TEST_F(Help, PadBackOpensItAndWithoutAPageF1IsAnOrdinaryKey) {
+  ASSERT_TRUE(session_->plugInPad());
+  session_->tapPadButton(PadButton::kBack);
+  EXPECT_EQ(frameWithHelp(3, [&] { session_->tapPadButton(PadButton::kBack); }), 4);
+  setHelp(nullptr);
+  session_->tapKey(kKeyF1);
+  EXPECT_EQ(keyHits(kKeyF1), 1);
+  EXPECT_EQ(frameWithHelp(1, [] {}), 0);
+}
+
+}  // namespace
