@@ -29,16 +29,13 @@ void openPad(int deviceIndex) {
   pads.open[id] = pad;
 }
 
-// A pad that goes lets go of everything it held, so nothing stays pressed.
+// SDL lets go of every button and centres the stick of a pad that goes, before it goes.
 void closePad(int id) {
   Pads& pads = state().pads;
   auto found = pads.open.find(id);
   if (found == pads.open.end()) return;
   SDL_GameControllerClose(found->second);
   pads.open.erase(found);
-  activatorUp(kByPadA);
-  input().keys[kKeyEscape].release();
-  for (bool& out : input().focus.stick) out = false;
 }
 
 void buttonDown(int button) {

@@ -238,12 +238,18 @@ TEST_F(Help, HoldsTheGameClockWhileFramesGoOnAndClosesOnEachCloser) {
     SCOPED_TRACE(c.name);
     session_->tapKey(kKeyF1);
     const int gameBefore = millisecondClock(), systemBefore = session_->clockNow();
-    const int helpFrames = frameWithHelp(600, [&] { c.close(*session_); });
+    const int helpFrames = frameWithHelp(600, [&] {
+      session_->tapKey('A');  // keys pressed while help shows are not the game's either
+      session_->tapKey(kKeyRight);
+      c.close(*session_);
+    });
     EXPECT_EQ(helpFrames, 601);
     EXPECT_FALSE(helpShown());
     EXPECT_GE(millisecondsBetween(systemBefore, session_->clockNow()), 9900);
     EXPECT_LE(millisecondsBetween(gameBefore, millisecondClock()), 17) << "the game's clock held";
     EXPECT_EQ(keyHits(kKeyEscape), 0) << "what closed help is not the game's";
+    EXPECT_EQ(keyHits('A'), 0);
+    EXPECT_TRUE(takeFocusMoves().empty());
     EXPECT_EQ(mouseHits(kMouseLeft), 0);
     EXPECT_FALSE(mouseButtonHeld(kMouseLeft));
   }
