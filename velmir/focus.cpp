@@ -64,8 +64,7 @@ void StepOnGame(platform::FocusMove move) {
   using platform::FocusMove;
   if (focusOnTrick) {
     if (move == TowardsTable()) return;
-    if ((move == FocusMove::kUp || move == FocusMove::kDown) && HandInReach())
-      focusOnTrick = false;
+    if ((move == FocusMove::kUp || move == FocusMove::kDown) && HandInReach()) focusOnTrick = false;
     return;
   }
   if (!HandInReach()) return;

@@ -47,9 +47,9 @@ inline std::optional<platform::TTimer> tmr;   // 60 Hz timer pacing the loop
 inline std::array<float, 6> poly{};           // corners of one pointer triangle
 
 // --- keyboard and pad play ---
-inline int focusScreen = -1;      // the screen the focus belongs to; another starts it afresh
-inline int focusButton = 0;       // start screen: 0 "1Pl", 1 "2Pl", 2 "Exit"
-inline int focusHandPlace = 1;    // game screens: display place 1-8 of the mover's hand
+inline int focusScreen = -1;       // the screen the focus belongs to; another starts it afresh
+inline int focusButton = 0;        // start screen: 0 "1Pl", 1 "2Pl", 2 "Exit"
+inline int focusHandPlace = 1;     // game screens: display place 1-8 of the mover's hand
 inline bool focusOnTrick = false;  // game screens: on the press that ends a full trick
 
 // --- rules ---

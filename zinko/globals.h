@@ -74,10 +74,10 @@ extern int attempts;                    // judged triples
 
 // Keyboard and pad play: where the focus is on each screen.
 enum class Screen { kMenu, kSpeed, kMemory };
-extern Screen screenShown;            // the screen the focus and help belong to
-extern int focusBand;                 // menu: 0 Zinko-Memory, 1 Zinko-Speed
-extern int focusOffer;                // Zinko-Speed: bottom card 0-3 before the choice
-extern int focusColumn, focusRow;     // Zinko-Memory: the grid cell
+extern Screen screenShown;         // the screen the focus and help belong to
+extern int focusBand;              // menu: 0 Zinko-Memory, 1 Zinko-Speed
+extern int focusOffer;             // Zinko-Speed: bottom card 0-3 before the choice
+extern int focusColumn, focusRow;  // Zinko-Memory: the grid cell
 
 // Puts every value above back to its state at program start; drops the pictures and the
 // animation timer (call it while the platform that made them is still up).

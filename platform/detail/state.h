@@ -84,11 +84,11 @@ enum Activator : unsigned { kByEnter = 1, kBySpace = 2, kByPadA = 4 };
 
 // The focus of play without a pointer (see focus.h).
 struct FocusState {
-  bool shown = false;             // drawn by the game
-  bool leads = false;             // the pointer reads at the focus point, not the mouse's
-  int x = 0, y = 0;               // the focus point, in the game's pixels
-  std::vector<FocusMove> moves;   // asked since the game last took them
-  bool stick[4] = {};             // the pad's left stick out past its threshold, by FocusMove
+  bool shown = false;            // drawn by the game
+  bool leads = false;            // the pointer reads at the focus point, not the mouse's
+  int x = 0, y = 0;              // the focus point, in the game's pixels
+  std::vector<FocusMove> moves;  // asked since the game last took them
+  bool stick[4] = {};            // the pad's left stick out past its threshold, by FocusMove
 };
 
 struct InputState {
@@ -115,7 +115,7 @@ struct Pads {
 // Help on screen (see help.h).
 struct HelpState {
   std::function<HelpPage()> page;
-  bool wanted = false;   // F1 or Back since the last frame: help opens as that frame is shown
+  bool wanted = false;  // F1 or Back since the last frame: help opens as that frame is shown
   bool open = false;
   bool closing = false;  // a key, click or pad button asked to close it
 };

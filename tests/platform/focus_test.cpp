@@ -156,10 +156,10 @@ TEST_F(Pad, DpadAndLeftStickMoveTheFocusAsTheArrowsDo) {
   session_->pushPadStick(0, 0);
   session_->pushPadStick(0, -20000);
   session_->pushPadStick(-20000, 0);
-  EXPECT_EQ(takeFocusMoves(),
-            (std::vector<FocusMove>{FocusMove::kLeft, FocusMove::kRight, FocusMove::kUp,
-                                    FocusMove::kDown, FocusMove::kRight, FocusMove::kUp,
-                                    FocusMove::kLeft}));
+  EXPECT_EQ(
+      takeFocusMoves(),
+      (std::vector<FocusMove>{FocusMove::kLeft, FocusMove::kRight, FocusMove::kUp, FocusMove::kDown,
+                              FocusMove::kRight, FocusMove::kUp, FocusMove::kLeft}));
 }
 
 TEST_F(Pad, AIsEnterBIsEscape) {

@@ -105,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kTwoPlayerGame},
         StartCase{"EnterFirstOnlyShows", {kKeyEnter, kKeyEnter}, kOnePlayerGame},
         StartCase{"Space", {kKeyDown, kKeyDown, kKeySpace}, kTwoPlayerGame},
-        StartCase{"LeftAndRightGoNowhere", {kKeyDown, kKeyRight, kKeyLeft, kKeyEnter},
-                  kOnePlayerGame}),
+        StartCase{
+            "LeftAndRightGoNowhere", {kKeyDown, kKeyRight, kKeyLeft, kKeyEnter}, kOnePlayerGame}),
     CaseName<StartCase>);
 
 TEST_F(KeyboardTest, TheRingShowsOnlyOnceAKeyIsUsedAndTheMouseHidesIt) {
@@ -235,7 +235,7 @@ TEST_F(KeyboardTest, APadPlaysAsTheKeysDoAndUnpluggingItLosesNothing) {
   At(4, [this] { session.tapPadButton(PadButton::kA); });
   At(6, [] { EXPECT_EQ(scr, kOnePlayerGame); });
   At(7, [this] { session.tapPadButton(PadButton::kDpadRight); });  // shows the focus
-  At(9, [this] { session.pushPadStick(30000, 0); });                // one place right
+  At(9, [this] { session.pushPadStick(30000, 0); });               // one place right
   At(10, [this] { session.pushPadStick(0, 0); });
   At(12, [this] { session.tapPadButton(PadButton::kA); });
   At(14, [this] {

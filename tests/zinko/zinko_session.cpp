@@ -140,6 +140,13 @@ Script& Script::escape() {
   });
 }
 
+Script& Script::key(int code) {
+  return then([this, code] {
+    session_.tapKey(code);
+    return kNextFrame;
+  });
+}
+
 Script& Script::stop() {
   return then([this]() -> Result { session_.stop(); });
 }

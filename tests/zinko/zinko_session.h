@@ -70,6 +70,8 @@ class Script {
   Script& click(Point at);
   Script& clickWith(std::function<Point()> where);
   Script& escape();
+  // Taps a key (a virtual-key code), as escape() taps Escape.
+  Script& key(int code);
   Script& stop();
   // Notes the clock now; sinceMark gives the milliseconds since.
   Script& markClock();
