@@ -125,7 +125,6 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   if (!d.window) cannotOpen("no window");
   d.renderer = makeRenderer(d.window);
   if (!d.renderer) cannotOpen("no accelerated renderer");
-  detail::startPads();
   // Drawing and pointer positions stay in the game's own pixels at any window size.
   SDL_RenderSetLogicalSize(d.renderer, width, height);
   SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
@@ -166,6 +165,9 @@ void flipFrame(int sync) {
   }
   detail::recordFrameShown(drawn);
   canvasDriver().frameDone();
+  // Looking for pads takes a while: not before the first frame is on screen. A headless
+  // session looks only when a test plugs one in.
+  if (!h.active) detail::startPads();
   pumpMessages();
   if (h.active) {
     ++h.framesShown;

@@ -92,7 +92,8 @@ void stickMoved(int axis, int value) {
 
 void startPads() {
   Pads& pads = state().pads;
-  if (pads.started) return;
+  if (pads.tried) return;
+  pads.tried = true;
   // Without pads the game plays on as before; SDL reports pads already there as arriving.
   pads.started = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -126,7 +127,7 @@ void closePads() {
   for (auto& [id, pad] : pads.open) SDL_GameControllerClose(pad);
   pads.open.clear();
   if (pads.started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  pads.started = false;
+  pads.started = pads.tried = false;
 }
 
 }  // namespace platform::detail

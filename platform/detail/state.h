@@ -108,7 +108,8 @@ struct InputState {
 
 // Open game pads, by joystick instance.
 struct Pads {
-  bool started = false;  // the game-controller subsystem is up
+  bool tried = false;    // the game-controller subsystem was asked for, after the first frame
+  bool started = false;  // and is up
   std::unordered_map<int, SDL_GameController*> open;
 };
 
@@ -226,7 +227,7 @@ void activatorDown(Activator by);
 void activatorUp(Activator by);
 void mouseTookOver();
 
-// Game pads: started with the window, each opened as it comes; their events become focus keys,
+// Game pads: started once the first frame is shown, each opened as it comes; their events become focus keys,
 // presses and help. closePads lets every pad go.
 void startPads();
 bool handlePadEvent(const SDL_Event& event);

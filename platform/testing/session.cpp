@@ -225,6 +225,7 @@ void changePad(Set set) {
 
 bool HeadlessSession::plugInPad() {
   if (detail::headless().pad) return true;
+  detail::startPads();
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
