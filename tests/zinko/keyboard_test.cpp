@@ -228,7 +228,9 @@ TEST_F(ZinkoSessionTest, HelpHoldsAZinkoSpeedRoundStillForTenSeconds) {
         ASSERT_EQ(textShown(session, "  1, 2, 3, 4"),
                   "  1, 2, 3, 4: pick that bottom card.  "
                   "Left, Right: move the focus.");
+        // The round shows under help, with the points it had when help opened.
         before = numberAfter(textShown(session, "Punkte: "), "Punkte: ");
+        EXPECT_GT(before, 80);
         EXPECT_LT(before, 100);
       })
       .markClock()
