@@ -149,6 +149,7 @@ TEST_F(KeyboardTest, ArrowsWalkTheHandAndScrollItPastItsEnds) {
   At(36, [this] {
     EXPECT_EQ(HandPlaceOf(*RingNow()), 8);
     EXPECT_EQ(plrs[1].sc, 0) << "seven steps to the right end, two scroll back";
+    SaveShot("focus");
   });
   Keys(36, {kKeyEnter});
   At(38, [] {
@@ -270,6 +271,7 @@ TEST_P(HelpOnEachScreen, NamesTheKeysOfTheScreen) {
     EXPECT_TRUE(TextShown(session.drawnCalls(), "Velmir"));
     EXPECT_TRUE(TextShown(session.drawnCalls(), "On this screen:"));
     EXPECT_TRUE(TextShown(session.drawnCalls(), c.line)) << c.line;
+    SaveShot(std::string("help-") + c.name);
   });
   RunTo(7);
 }

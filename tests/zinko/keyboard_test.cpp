@@ -198,6 +198,7 @@ TEST_F(ZinkoSessionTest, ZinkoMemoryPicksAndAJudgementByArrowsAndEnter) {
       .check([&] {
         EXPECT_EQ(zinko::pick3, completerOf(cardAt(0, 0), cardAt(1, 8)));
         EXPECT_EQ(textShown(session, "Versuche: "), "Versuche: 0");
+        saveScreenshot("zinko-focus.png");
       })
       .key(kKeyEnter)
       .waitFor(accepting, "the judged cards gone")
@@ -232,6 +233,7 @@ TEST_F(ZinkoSessionTest, HelpHoldsAZinkoSpeedRoundStillForTenSeconds) {
         before = numberAfter(textShown(session, "Punkte: "), "Punkte: ");
         EXPECT_GT(before, 80);
         EXPECT_LT(before, 100);
+        saveScreenshot("zinko-help-speed.png");
       })
       .markClock()
       .frames(600)
