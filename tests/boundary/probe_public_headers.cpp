@@ -1,8 +1,10 @@
 // Builds: a game may include every public header of the platform.
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/focus.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "platform/help.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/mathx.h"
