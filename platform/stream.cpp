@@ -72,7 +72,7 @@ std::unique_ptr<TStream> openFileForWriting(const std::string& path) {
 }
 
 TStream::~TStream() {
-  // A stream given up before Close leaves the old file as it was.
+  // A stream given up before Close leaves a file it was to replace as it was.
   dropReplacement();
 }
 

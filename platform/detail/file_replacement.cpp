@@ -81,7 +81,9 @@ int createReplacement(const std::string& target, const struct stat* old, std::st
     const std::string candidate =
         (place.parent_path() / replacementName(place.filename().string(), ::getpid(), serial++))
             .string();
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Open to nobody else until it has the old file's mode.
+    const int fd =
+        ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return -1;

@@ -351,6 +351,26 @@ TEST_F(Streams, TheNewFileOfAKilledSaveGoesWithTheNextSave) {
   EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{4, 0, 0, 0}));
 }
 
+// A file with a second link is written in place, so that both names keep one file; a write the
+// system refuses there is the stream error all the same.
+TEST_F(Streams, AFailingWriteInPlaceIsTheStreamError) {
+  writeBytes("pnt", {0xFF, 0xFF, 0xFF, 0xFF});
+  fs::create_hard_link(path("pnt"), path("pnt.2"));
+  platform::testing::HeadlessSession session;
+  const int status = session.run([&] {
+    refused_writes::RefusedWrites refused;
+    auto out = openFileForWriting(path("pnt"));
+    ASSERT_TRUE(out);
+    out->WriteInt(350);
+    out->Close();
+    ADD_FAILURE() << "the refused write went by unnoticed";
+  });
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(session.endMessage(), "stream error: cannot write " + path("pnt") + ": File too large");
+  EXPECT_EQ(fs::hard_link_count(path("pnt")), 2u);
+  EXPECT_EQ(folderListing(dir_).size(), 2u) << "no new file is left behind";
+}
+
 TEST(StreamError, AFailedWriteEndsTheProgramWithStatusMinusOne) {
   platform::testing::HeadlessSession session;
   const int status = session.run([] {
