@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
+#include "platform/detail/file_replacement.h"
 #include "platform/detail/state.h"
 
 namespace platform {
@@ -22,49 +22,6 @@ namespace {
   raiseStreamError(std::string(what) + " " + path + ": " + std::strerror(error ? error : EIO));
 }
 
-// The file a path names, symbolic links followed; a link to a missing file gives that file.
-std::string followLinks(const std::string& path) {
-  std::filesystem::path current = path;
-  for (int hop = 0; hop < 40; ++hop) {  // the system's own limit on links in a row
-    std::error_code error;
-    if (!std::filesystem::is_symlink(current, error)) break;
-    const std::filesystem::path target = std::filesystem::read_symlink(current, error);
-    if (error) break;
-    current = target.is_absolute() ? target : current.parent_path() / target;
-  }
-  return current.string();
-}
-
-// A new file in the folder of `target`, named after it and this process so that no other file
-// is touched; its name goes to `created`.
-int createBeside(const std::string& target, std::string& created) {
-  static unsigned serial = 0;
-  const std::filesystem::path place(target);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = "." + place.filename().string() + "." + std::to_string(::getpid()) +
-                             "." + std::to_string(serial++) + ".new";
-    const std::string candidate = (place.parent_path() / name).string();
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      created = candidate;
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-// Makes a rename in the file's folder last; the new file itself is on disk already, so a folder
-// that cannot be synced is left to the system.
-void syncFolderOf(const std::string& file) {
-  std::string folder = std::filesystem::path(file).parent_path().string();
-  if (folder.empty()) folder = ".";
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 std::unique_ptr<TStream> openFile(const std::string& path, bool readable, bool writeable) {
@@ -76,32 +33,46 @@ std::unique_ptr<TStream> openFile(const std::string& path, bool readable, bool w
 }
 
 std::unique_ptr<TStream> openFileForWriting(const std::string& path) {
-  const std::string target = followLinks(path);
+  // A file that is already there and written over in place, as a plain write would.
+  auto inPlace = [&path](const std::string& file, bool synced) -> std::unique_ptr<TStream> {
+    // No O_CREAT: the file is there, and a shared folder may refuse creating what another owns.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (std::FILE* stream = ::fdopen(fd, "wb"))
+      return std::unique_ptr<TStream>(new TStream(stream, path, synced));
+    ::close(fd);
+    return nullptr;
+  };
+  // Links that never end in a file name none to write, as the system's own open would say.
+  const std::string target = detail::followLinks(path);
+  if (target.empty()) return nullptr;
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) return nullptr;
   if (exists && S_ISDIR(old.st_mode)) return nullptr;
-  const bool regular = !exists || S_ISREG(old.st_mode);
-  if (exists && regular && ::access(target.c_str(), W_OK) != 0) return nullptr;  // read-only
   // A device or a pipe has no folder of its own for a new file: its bytes go straight to it.
+  if (exists && !S_ISREG(old.st_mode)) return inPlace(target, false);
+  if (exists && ::access(target.c_str(), W_OK) != 0) return nullptr;  // read-only
+  detail::removeLeftovers(target);
+  // A new file takes the old one's place only when nobody sees a difference but in the bytes:
+  // the same owner, group and mode, and no other name that would keep the old bytes.
   std::string replacement;
-  const int fd = regular ? createBeside(target, replacement) : -1;
+  const int fd = !exists || old.st_nlink == 1
+                     ? detail::createReplacement(target, exists ? &old : nullptr, replacement)
+                     : -1;
   if (fd >= 0) {
-    if (exists) ::fchmod(fd, old.st_mode & 07777);
     if (std::FILE* file = ::fdopen(fd, "wb"))
-      return std::unique_ptr<TStream>(new TStream(file, path, replacement, target));
+      return std::unique_ptr<TStream>(new TStream(file, path, true, replacement, target));
     ::close(fd);
     ::unlink(replacement.c_str());
     return nullptr;
   }
-  // A folder that takes no new file: an existing file is written in place, as far as it lets us.
   if (!exists) return nullptr;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return nullptr;
-  return std::unique_ptr<TStream>(new TStream(file, path));
+  return inPlace(target, true);
 }
 
 TStream::~TStream() {
-  // A stream given up before Close leaves the old file as it was.
+  // A stream given up before Close leaves a file it was to replace as it was.
   dropReplacement();
 }
 
@@ -146,14 +117,21 @@ void TStream::Close() {
   errno = 0;
   if (std::fflush(file_) != 0) fail("cannot write", errno);
   // A new file must be on the disk before it takes the old one's place.
-  if (!replacement_.empty() && ::fsync(::fileno(file_)) != 0) fail("cannot write", errno);
+  if (synced_ && ::fsync(::fileno(file_)) != 0) fail("cannot write", errno);
   std::FILE* file = file_;
   file_ = nullptr;
   if (std::fclose(file) != 0) fail("cannot close", errno);
   if (replacement_.empty()) return;
-  if (std::rename(replacement_.c_str(), replaced_.c_str()) != 0) fail("cannot replace", errno);
+  if (std::rename(replacement_.c_str(), replaced_.c_str()) != 0) {
+    const int refusal = errno;
+    if (refusal != EPERM && refusal != EACCES && refusal != EBUSY) fail("cannot replace", refusal);
+    // A folder that will not rename over the old file may still let it be written.
+    if (!detail::copyInPlace(replacement_, replaced_)) fail("cannot write", errno);
+    dropReplacement();
+    return;
+  }
   replacement_.clear();
-  syncFolderOf(replaced_);
+  detail::syncFolderOf(replaced_);
 }
 
 }  // namespace platform

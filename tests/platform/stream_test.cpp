@@ -2,7 +2,11 @@
 #include "platform/stream.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -216,6 +220,155 @@ TEST_F(Streams, AFailingWriteKeepsTheOldFile) {
   EXPECT_EQ(session.endMessage(), "stream error: cannot write " + path("pnt") + ": File too large");
   EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{0xFF, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(folderListing(dir_).size(), 1u) << "no new file is left behind";
+}
+
+// A process of this test's own: one that has ended (and whose number is free), or one that runs
+// until the test is over.
+class ChildProcess {
+ public:
+  explicit ChildProcess(bool keepRunning) {
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (keepRunning) ::pause();
+      ::_exit(0);
+    }
+    if (!keepRunning) reap();
+  }
+  ~ChildProcess() {
+    if (!reaped_) {
+      ::kill(pid_, SIGKILL);
+      reap();
+    }
+  }
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  std::string number() const { return std::to_string(pid_); }
+  pid_t pid() const { return pid_; }
+  void reap() {
+    ::waitpid(pid_, nullptr, 0);
+    reaped_ = true;
+  }
+
+ private:
+  pid_t pid_;
+  bool reaped_ = false;
+};
+
+// The hidden new files beside a record.
+std::vector<std::string> newFilesBeside(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& [name, what] : folderListing(dir))
+    if (name.starts_with(".pnt.")) names.push_back(name);
+  return names;
+}
+
+// Saves leave no litter: the new files of earlier saves of the same file go once the process
+// that made them has ended; anything else, and the files of running processes, stay.
+TEST_F(Streams, ASaveRemovesNewFilesLeftByEndedSaves) {
+  const ChildProcess ended(false), running(true);
+  const std::string self = std::to_string(::getpid()), gone = ended.number();
+  struct Case {
+    std::string name;
+    bool removed;
+    bool link = false;  // a link to a file elsewhere, which stays
+  };
+  const std::vector<Case> cases = {
+      {".pnt." + gone + ".0.new", true},
+      {".pnt." + gone + ".17.new", true},
+      {".pnt." + gone + ".5.new", true, true},
+      {".pnt." + running.number() + ".0.new", false},  // still being written
+      {".pnt." + self + ".0.new", false},
+      {".pnt.1.0.new", false},
+      {".other." + gone + ".0.new", false},  // another file's
+      {".pn." + gone + ".0.new", false},
+      {"pnt." + gone + ".0.new", false},
+      {".pnt." + gone + ".0.new.bak", false},
+      {".pnt." + gone + ".0.old", false},
+      {".pnt." + gone + ".x.new", false},
+      {".pnt." + gone + "..new", false},
+      {".pnt." + gone + ".new", false},
+      {".pnt.x" + gone + ".0.new", false},
+      {".pnt.-" + gone + ".0.new", false},
+      {".pnt.0.0.new", false},
+      {".pnt.99999999999.0.new", false},
+  };
+  fs::create_directories(dir_ / "away");
+  writeBytes("away/kept", {7, 7, 7, 7});
+  for (const Case& c : cases) {
+    if (c.link) {
+      fs::create_symlink(dir_ / "away" / "kept", dir_ / c.name);
+    } else {
+      writeBytes(c.name.c_str(), {1, 2, 3, 4});
+    }
+  }
+  writeBytes("pnt", {9, 9, 9, 9});
+
+  auto out = openFileForWriting(path("pnt"));
+  ASSERT_TRUE(out);
+  out->WriteInt(350);
+  out->Close();
+  for (const Case& c : cases)
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir_ / c.name)), !c.removed) << c.name;
+  EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{0x5E, 0x01, 0, 0}));
+  EXPECT_EQ(readBytes("away/kept"), (std::vector<unsigned char>{7, 7, 7, 7}));
+}
+
+// A save killed between writing and renaming leaves its new file; the next save takes it away,
+// though not while the process that made it still runs.
+TEST_F(Streams, TheNewFileOfAKilledSaveGoesWithTheNextSave) {
+  writeBytes("pnt", {1, 0, 0, 0});
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t saver = ::fork();
+  if (saver == 0) {
+    auto out = openFileForWriting(path("pnt"));
+    if (out) out->WriteInt(2);
+    ::write(ready[1], "w", 1);
+    ::pause();  // killed here, before Close
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char signal;
+  ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+  ::close(ready[0]);
+  const std::vector<std::string> unfinished = newFilesBeside(dir_);
+  EXPECT_EQ(unfinished.size(), 1u);
+
+  auto save = [&](int value) {
+    auto out = openFileForWriting(path("pnt"));
+    ASSERT_TRUE(out);
+    out->WriteInt(value);
+    out->Close();
+  };
+  save(3);
+  EXPECT_EQ(newFilesBeside(dir_), unfinished) << "its process still runs";
+  ::kill(saver, SIGKILL);
+  ::waitpid(saver, nullptr, 0);
+  save(4);
+  EXPECT_EQ(newFilesBeside(dir_), std::vector<std::string>{});
+  EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{4, 0, 0, 0}));
+}
+
+// A file with a second link is written in place, so that both names keep one file; a write the
+// system refuses there is the stream error all the same.
+TEST_F(Streams, AFailingWriteInPlaceIsTheStreamError) {
+  writeBytes("pnt", {0xFF, 0xFF, 0xFF, 0xFF});
+  fs::create_hard_link(path("pnt"), path("pnt.2"));
+  platform::testing::HeadlessSession session;
+  const int status = session.run([&] {
+    refused_writes::RefusedWrites refused;
+    auto out = openFileForWriting(path("pnt"));
+    ASSERT_TRUE(out);
+    out->WriteInt(350);
+    out->Close();
+    ADD_FAILURE() << "the refused write went by unnoticed";
+  });
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(session.endMessage(), "stream error: cannot write " + path("pnt") + ": File too large");
+  EXPECT_EQ(fs::hard_link_count(path("pnt")), 2u);
+  EXPECT_EQ(folderListing(dir_).size(), 2u) << "no new file is left behind";
 }
 
 TEST(StreamError, AFailedWriteEndsTheProgramWithStatusMinusOne) {
