@@ -42,6 +42,11 @@ bool focusShown() {
 }
 
 void hideFocus() {
+  // The game goes on naming focus points for the new screen; the pointer stays put meanwhile.
+  if (focus().shown) {
+    focus().leftX = focus().x;
+    focus().leftY = focus().y;
+  }
   focus().shown = false;
   focus().moves.clear();
 }

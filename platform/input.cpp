@@ -177,15 +177,17 @@ bool mouseButtonHeld(int button) {
   return button >= 1 && button <= 7 && input().buttons[button].held;
 }
 
-// While the focus leads, the pointer is where the focus is.
+// While the focus leads, the pointer is where the focus is, or where it was when it hid.
 int mouseX() {
   pumpMessages();
-  return input().focus.leads ? input().focus.x : input().x;
+  const detail::FocusState& f = input().focus;
+  return !f.leads ? input().x : f.shown ? f.x : f.leftX;
 }
 
 int mouseY() {
   pumpMessages();
-  return input().focus.leads ? input().focus.y : input().y;
+  const detail::FocusState& f = input().focus;
+  return !f.leads ? input().y : f.shown ? f.y : f.leftY;
 }
 
 bool closeRequested() {

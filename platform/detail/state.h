@@ -87,6 +87,7 @@ struct FocusState {
   bool shown = false;            // drawn by the game
   bool leads = false;            // the pointer reads at the focus point, not the mouse's
   int x = 0, y = 0;              // the focus point, in the game's pixels
+  int leftX = 0, leftY = 0;      // where the pointer stays once the focus hides for a new screen
   std::vector<FocusMove> moves;  // asked since the game last took them
   bool stick[4] = {};            // the pad's left stick out past its threshold, by FocusMove
 };

@@ -53,8 +53,12 @@ TEST_F(Focus, ThePointerReadsAtTheFocusUntilTheMouseMoves) {
   EXPECT_EQ(mouseX(), 50);
   EXPECT_EQ(mouseY(), 40);
   hideFocus();  // a new screen: the pointer stays where the focus left it
+  setFocusPoint(5, 6);  // while the new screen names its first place
   EXPECT_FALSE(focusShown());
   EXPECT_EQ(mouseX(), 50);
+  EXPECT_EQ(mouseY(), 40);
+  session_->tapKey(kKeyUp);
+  EXPECT_EQ(mouseX(), 5) << "shown again, on the new screen's place";
   session_->moveMouse(12, 22);
   EXPECT_FALSE(focusShown());
   EXPECT_EQ(mouseX(), 12);

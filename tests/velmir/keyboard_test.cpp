@@ -2,6 +2,7 @@
 // the focus as a click, a whole game against the computer without the mouse, and help.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -129,6 +130,25 @@ TEST_F(KeyboardTest, TheRingShowsOnlyOnceAKeyIsUsedAndTheMouseHidesIt) {
     EXPECT_TRUE(RingNow()->Holds(kTwoPlayerButton)) << "back where it was, not moved";
   });
   RunTo(11);
+}
+
+// The game draws its pointer where the keys left it: on the button pressed, also once the new
+// screen has begun with the focus hidden.
+TEST_F(KeyboardTest, ANewScreenLeavesThePointerWhereTheKeysLeftIt) {
+  Keys(2, {kKeyDown, kKeyEnter});
+  At(12, [this] {
+    ASSERT_EQ(scr, kOnePlayerGame);
+    EXPECT_FALSE(RingNow());
+    const auto& calls = session.drawnCalls();
+    auto pointer = std::find_if(calls.begin(), calls.end(), [](const auto& call) {
+      return call.kind == platform::testing::DrawCall::Kind::kPolygon;
+    });
+    ASSERT_NE(pointer, calls.end());
+    const double q = pointer->style.scaleX;  // the polygon's points are given divided by it
+    EXPECT_NEAR(pointer->points[0] * q, kOnePlayerButton.x, 0.5);
+    EXPECT_NEAR(pointer->points[1] * q, kOnePlayerButton.y, 0.5);
+  });
+  RunTo(12);
 }
 
 TEST_F(KeyboardTest, ArrowsWalkTheHandAndScrollItPastItsEnds) {
