@@ -209,10 +209,9 @@ shot_shows_help() {
   help_panel_in "$2" "$3" "$4"
 }
 
-# shot_without_help WINDOW FILE "BORDER": takes a screenshot; whether no border crosses it.
+# shot_without_help WINDOW FILE "BORDER" "PANEL": takes a screenshot; whether help is gone.
 shot_without_help() {
-  shot "$1" "$2"
-  ! border_across "$2" "$3" >/dev/null
+  ! shot_shows_help "$@"
 }
 
 # help_round WINDOW DIR CLOSER "BORDER" "PANEL" "X Y"...: F1 shows help over a still screen and
@@ -239,7 +238,7 @@ help_round() {
       { echo "e2e: at $probe help shows $during over ${before[*]}, not $dimmed" >&2; return 1; }
   done
   if [[ "$closer" == click ]]; then xdotool click 1; else xdotool key "$closer"; fi
-  wait_until 5 shot_without_help "$id" "$dir/after.png" "$border" ||
+  wait_until 5 shot_without_help "$id" "$dir/after.png" "$border" "$panel" ||
     { echo "e2e: help still shows after $closer" >&2; return 1; }
   for probe in "$@"; do
     # shellcheck disable=SC2086

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|deals|expose|resize|
+# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|
 #   signal_int|signal_term|signal_hup|nodisplay|full_disk
 # Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 # shellcheck source=tests/e2e/lib.sh
@@ -64,6 +64,49 @@ wait_screen() {
     sleep 0.2
   done
   fail "expected the $1 screen, found $now"
+}
+
+# The menu's focus ring is white; its upper side runs just above a band's click zone: the
+# Zinko-Memory zone from y 112, the Zinko-Speed zone from y 486.
+ring_above() { # FILE Y: the ring's colour in a strip left of the band's text, around Y - 2
+  has_colour "$1" 100 $(($2 - 8)) 20 12 "255 255 255"
+}
+
+# Zinko-Speed's cards: the top pair at y 300 and the four offered at y 600, 120 pixels wide. A
+# card is there when a point inside its corner is not the black of the strip behind it.
+offer_x=(200 400 600 800)
+card_there() { # FILE X Y
+  # shellcheck disable=SC2046
+  ! is_colour $(pixel "$1" $(($2 - 45)) $(($3 - 45))) 0 0 0
+}
+
+# A round dealt: all six cards there.
+round_dealt() {
+  shot "$id" "$work/round.png"
+  local x
+  for x in 400 600; do card_there "$work/round.png" "$x" 300 || return 1; done
+  for x in "${offer_x[@]}"; do card_there "$work/round.png" "$x" 600 || return 1; done
+}
+
+# After the choice of the bottom card at POSITION (1 to 4): every other bottom card is gone.
+others_gone() {
+  shot "$id" "$work/chosen.png"
+  local position
+  for position in 1 2 3 4; do
+    ((position == $1)) && continue
+    card_there "$work/chosen.png" "${offer_x[position - 1]}" 600 && return 1
+  done
+  return 0
+}
+
+# Whether a card shows at each place in the list, as "yes"/"no" words.
+cards_at() { # FILE "X Y"...
+  local file=$1 place
+  shift
+  for place in "$@"; do
+    # shellcheck disable=SC2086
+    if card_there "$file" $place; then echo -n "yes "; else echo -n "no "; fi
+  done
 }
 
 # Escape on the menu ends the program with status 0 and a 4-byte record file beside it.
@@ -181,6 +224,64 @@ case "${1:-}" in
     wait_screen menu
     escape_ends_program
     ;;
+  keys)
+    # The menu and Zinko-Speed played with keys alone. The first Down only shows the focus, on
+    # Zinko-Memory; the second moves it to Zinko-Speed; Return opens that.
+    start
+    wait_screen menu
+    ! ring_above "$work/now.png" 112 && ! ring_above "$work/now.png" 486 ||
+      fail "a focus ring before any key"
+    for step in memory speed; do
+      xdotool key Down
+      sleep 0.5
+      shot "$id" "$work/menu.png"
+      if [[ $step == memory ]]; then on=112 off=486; else on=486 off=112; fi
+      ring_above "$work/menu.png" "$on" && ! ring_above "$work/menu.png" "$off" ||
+        fail "after Down the focus is not on Zinko-${step^} alone"
+    done
+    xdotool key Return
+    wait_screen speed
+    # Each key 1 to 4 picks that bottom card in a round of its own: the others go, and the
+    # picked one stays exactly when it matches, together with the top pair. The same key after
+    # the choice deals the next round.
+    for digit in 1 2 3 4; do
+      wait_until 5 round_dealt || fail "round $digit was not dealt"
+      xdotool key "$digit"
+      wait_until 5 others_gone "$digit" || fail "key $digit: the other bottom cards stay"
+      read -r picked top_a top_b <<<"$(cards_at "$work/chosen.png" "${offer_x[digit - 1]} 600" \
+        "400 300" "600 300")"
+      [[ $top_a == "$top_b" && $picked == "$top_a" ]] ||
+        fail "key $digit: the picked card ($picked) and the top pair ($top_a $top_b) disagree"
+      [[ "$(screen_now)" == speed ]] || fail "key $digit left Zinko-Speed"
+      xdotool key "$digit"
+    done
+    wait_until 5 round_dealt || fail "round 5 was not dealt"
+    xdotool key Escape
+    wait_screen menu
+    escape_ends_program
+    ;;
+  help)
+    # Help over the menu, closed each way in turn. Escape closes only the help (it would quit
+    # from the menu), and a click on the Zinko-Speed band only the help (it would open it).
+    start
+    wait_screen menu
+    xdotool mousemove --window "$id" 300 560
+    sleep 0.5
+    for closer in Escape F1 click; do
+      # Probes on the bands, around the panel.
+      help_round "$id" "$work" "$closer" "144 152 255" "0 0 0" "100 60" "950 300" "60 400" \
+        "100 700" || fail "help closed with $closer"
+      if [[ $closer == Escape ]]; then
+        mkdir -p "$SCREENSHOT_DIR"
+        cp "$work/help.png" "$SCREENSHOT_DIR/zinko-help.png"
+      fi
+      sleep 0.5
+      kill -0 "$pid" 2>/dev/null || fail "$closer closing help ended the program"
+      [[ ! -e "$work/pnt" ]] || fail "$closer closing help saved the record"
+      [[ "$(screen_now)" == menu ]] || fail "$closer closing help left the menu"
+    done
+    escape_ends_program
+    ;;
   expose)
     # A still menu is not drawn again, yet comes back whole when the window is mapped again.
     start
@@ -246,7 +347,7 @@ case "${1:-}" in
     cmp -s "$work/cards1.rgb" "$work/cards2.rgb" && fail "both runs dealt the same first round"
     ;;
   *)
-    fail "usage: zinko_e2e.sh window|memory|speed|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay|full_disk"
+    fail "usage: zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay|full_disk"
     ;;
 esac
 echo "zinko e2e $1: ok"
