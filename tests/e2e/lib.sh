@@ -43,9 +43,10 @@ click() {
   sleep 0.15
 }
 
-# shot WINDOW FILE: a screenshot of the window.
+# shot WINDOW FILE: a screenshot of the window. import can wait for ever on a window that went
+# away under it: a program that ended when it should not have fails the test, not hangs it.
 shot() {
-  /usr/bin/import -window "$1" "$2"
+  timeout 30 /usr/bin/import -window "$1" "$2"
 }
 
 # pixel FILE X Y: prints "R G B" of one pixel of a screenshot.
@@ -240,6 +241,9 @@ help_round() {
   if [[ "$closer" == click ]]; then xdotool click 1; else xdotool key "$closer"; fi
   wait_until 5 shot_without_help "$id" "$dir/after.png" "$border" "$panel" ||
     { echo "e2e: help still shows after $closer" >&2; return 1; }
+  sleep 0.5
+  xdotool getwindowname "$id" >/dev/null 2>&1 ||
+    { echo "e2e: the window went away when $closer closed help" >&2; return 1; }
   for probe in "$@"; do
     # shellcheck disable=SC2086
     was=$(pixel "$dir/before.png" $probe)

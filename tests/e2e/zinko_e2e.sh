@@ -241,22 +241,26 @@ case "${1:-}" in
     done
     xdotool key Return
     wait_screen speed
-    # Each key 1 to 4 picks that bottom card in a round of its own: the others go, and the
-    # picked one stays exactly when it matches, together with the top pair. The same key after
-    # the choice deals the next round.
-    for digit in 1 2 3 4; do
-      wait_until 5 round_dealt || fail "round $digit was not dealt"
+    # A whole game, the keys 1 to 4 in turn picking that bottom card: the others go, and the
+    # picked one stays exactly when it matches, together with the top pair. A wrong card takes
+    # all with it, which tells nothing of which one was picked: only a round with a match shows
+    # that the right card was picked, so the game is played to its end. The same key after the
+    # choice deals the next round, and after the tenth goes back to the menu.
+    matched=0
+    for round in $(seq 1 10); do
+      digit=$(((round - 1) % 4 + 1))
+      wait_until 5 round_dealt || fail "round $round was not dealt"
       xdotool key "$digit"
-      wait_until 5 others_gone "$digit" || fail "key $digit: the other bottom cards stay"
+      wait_until 5 others_gone "$digit" || fail "round $round, key $digit: other bottom cards stay"
       read -r picked top_a top_b <<<"$(cards_at "$work/chosen.png" "${offer_x[digit - 1]} 600" \
         "400 300" "600 300")"
       [[ $top_a == "$top_b" && $picked == "$top_a" ]] ||
-        fail "key $digit: the picked card ($picked) and the top pair ($top_a $top_b) disagree"
-      [[ "$(screen_now)" == speed ]] || fail "key $digit left Zinko-Speed"
+        fail "round $round, key $digit: the picked card ($picked), the top pair ($top_a $top_b)"
+      [[ $picked == yes ]] && matched=$((matched + 1))
+      [[ "$(screen_now)" == speed ]] || fail "round $round, key $digit left Zinko-Speed"
       xdotool key "$digit"
     done
-    wait_until 5 round_dealt || fail "round 5 was not dealt"
-    xdotool key Escape
+    echo "$matched of 10 rounds picked a matching card"
     wait_screen menu
     escape_ends_program
     ;;
