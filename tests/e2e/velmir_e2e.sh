@@ -224,8 +224,9 @@ ring_left_of() { # FILE X Y: the ring's colour in the strip 20 pixels wide left 
   has_colour "$1" $(($2 - 20)) $(($3 - 5)) 20 10 "$ring"
 }
 
-# A one-player game started and a card played with keys alone, the pointer never moving. The
-# first key on a screen only shows the focus on its first place; Enter presses there.
+# A one-player game started and a card played with keys alone: no click, and the pointer stays
+# where start put it (moving it would hide the focus). The first key on a screen only shows the
+# focus on its first place; Enter presses there.
 case_keys() {
   start
   shot "$id" "$shots/start.png"
