@@ -54,6 +54,17 @@ pixel() {
   /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
 }
 
+# pixels FILE "X Y"...: prints "R G B" of each pixel, one line each, reading the file once.
+pixels() {
+  local file=$1 place x y format=""
+  shift
+  for place in "$@"; do
+    read -r x y <<<"$place"
+    format+="%[fx:int(255*p{$x,$y}.r)] %[fx:int(255*p{$x,$y}.g)] %[fx:int(255*p{$x,$y}.b)]\n"
+  done
+  /usr/bin/convert "$file" -format "$format" info:
+}
+
 # expect_picture_back WINDOW DIR: covers a window whose picture stands still with another one
 # for a moment, then unmaps and maps it, and expects the very same picture back each time (a
 # still frame is not drawn again, so the program must draw it anew when the window system

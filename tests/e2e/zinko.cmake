@@ -10,3 +10,5 @@ foreach(case window memory speed keys help deals expose resize signal_int signal
     TIMEOUT 120
     ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 endforeach()
+# A whole Zinko-Speed game, screenshots every round, on a machine shared with builds.
+set_tests_properties(zinko_e2e_keys PROPERTIES TIMEOUT 300)

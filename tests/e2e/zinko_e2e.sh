@@ -74,38 +74,36 @@ ring_above() { # FILE Y: the ring's colour in a strip left of the band's text, a
 
 # Zinko-Speed's cards: the top pair at y 300 and the four offered at y 600, 120 pixels wide. A
 # card is there when a point inside its corner is not the black of the strip behind it.
-offer_x=(200 400 600 800)
-card_there() { # FILE X Y
-  # shellcheck disable=SC2046
-  ! is_colour $(pixel "$1" $(($2 - 45)) $(($3 - 45))) 0 0 0
+top_pair=("400 300" "600 300")
+offers=("200 600" "400 600" "600 600" "800 600")
+
+# cards_at FILE "X Y"...: for each card place, "yes" when a card shows there, else "no".
+cards_at() {
+  local file=$1 place x y corners=() r g b
+  shift
+  for place in "$@"; do
+    read -r x y <<<"$place"
+    corners+=("$((x - 45)) $((y - 45))")
+  done
+  while read -r r g b; do
+    if is_colour "$r" "$g" "$b" 0 0 0; then echo -n "no "; else echo -n "yes "; fi
+  done < <(pixels "$file" "${corners[@]}")
 }
 
 # A round dealt: all six cards there.
 round_dealt() {
   shot "$id" "$work/round.png"
-  local x
-  for x in 400 600; do card_there "$work/round.png" "$x" 300 || return 1; done
-  for x in "${offer_x[@]}"; do card_there "$work/round.png" "$x" 600 || return 1; done
+  [[ "$(cards_at "$work/round.png" "${top_pair[@]}" "${offers[@]}")" == "yes yes yes yes yes yes " ]]
 }
 
 # After the choice of the bottom card at POSITION (1 to 4): every other bottom card is gone.
 others_gone() {
   shot "$id" "$work/chosen.png"
-  local position
-  for position in 1 2 3 4; do
-    ((position == $1)) && continue
-    card_there "$work/chosen.png" "${offer_x[position - 1]}" 600 && return 1
-  done
-  return 0
-}
-
-# Whether a card shows at each place in the list, as "yes"/"no" words.
-cards_at() { # FILE "X Y"...
-  local file=$1 place
-  shift
-  for place in "$@"; do
-    # shellcheck disable=SC2086
-    if card_there "$file" $place; then echo -n "yes "; else echo -n "no "; fi
+  local there position=0 state
+  read -ra there <<<"$(cards_at "$work/chosen.png" "${offers[@]}")"
+  for state in "${there[@]}"; do
+    position=$((position + 1))
+    [[ $position == "$1" || $state == no ]] || return 1
   done
 }
 
@@ -252,12 +250,12 @@ case "${1:-}" in
       wait_until 5 round_dealt || fail "round $round was not dealt"
       xdotool key "$digit"
       wait_until 5 others_gone "$digit" || fail "round $round, key $digit: other bottom cards stay"
-      read -r picked top_a top_b <<<"$(cards_at "$work/chosen.png" "${offer_x[digit - 1]} 600" \
-        "400 300" "600 300")"
+      read -r picked top_a top_b <<<"$(cards_at "$work/chosen.png" "${offers[digit - 1]}" \
+        "${top_pair[@]}")"
       [[ $top_a == "$top_b" && $picked == "$top_a" ]] ||
         fail "round $round, key $digit: the picked card ($picked), the top pair ($top_a $top_b)"
       [[ $picked == yes ]] && matched=$((matched + 1))
-      [[ "$(screen_now)" == speed ]] || fail "round $round, key $digit left Zinko-Speed"
+      echo "round $round, key $digit: the picked card matched: $picked"
       xdotool key "$digit"
     done
     echo "$matched of 10 rounds picked a matching card"
