@@ -43,14 +43,26 @@ click() {
   sleep 0.15
 }
 
-# shot WINDOW FILE: a screenshot of the window.
+# shot WINDOW FILE: a screenshot of the window. import can wait for ever on a window that went
+# away under it: a program that ended when it should not have fails the test, not hangs it.
 shot() {
-  /usr/bin/import -window "$1" "$2"
+  timeout 30 /usr/bin/import -window "$1" "$2"
 }
 
 # pixel FILE X Y: prints "R G B" of one pixel of a screenshot.
 pixel() {
   /usr/bin/convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# pixels FILE "X Y"...: prints "R G B" of each pixel, one line each, reading the file once.
+pixels() {
+  local file=$1 place x y format=""
+  shift
+  for place in "$@"; do
+    read -r x y <<<"$place"
+    format+="%[fx:int(255*p{$x,$y}.r)] %[fx:int(255*p{$x,$y}.g)] %[fx:int(255*p{$x,$y}.b)]\n"
+  done
+  /usr/bin/convert "$file" -format "$format" info:
 }
 
 # expect_picture_back WINDOW DIR: covers a window whose picture stands still with another one
@@ -137,4 +149,118 @@ expect_no_display() {
   ((took < 5000)) || { echo "e2e: without a display it took $took ms to end" >&2; return 1; }
   [[ "$(wc -l <"$errors")" == 1 ]] && grep -q display "$errors" ||
     { echo "e2e: without a display it said: $(cat "$errors")" >&2; return 1; }
+}
+
+# colour_near "R G B" "R G B" TOLERANCE: every channel within the tolerance.
+colour_near() {
+  local a b i d
+  read -ra a <<<"$1"
+  read -ra b <<<"$2"
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    ((${d#-} <= $3)) || return 1
+  done
+}
+
+# has_colour FILE X Y WIDTH HEIGHT "R G B": whether some pixel of that box of a screenshot is
+# within a few levels of the colour.
+has_colour() {
+  local rgb
+  read -ra rgb <<<"$6"
+  /usr/bin/convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    awk -v r="${rgb[0]}" -v g="${rgb[1]}" -v b="${rgb[2]}" -F'[(),]' '
+      function off(a, c) { return a > c ? a - c : c - a }
+      NR > 1 && off($3, r) <= 4 && off($4, g) <= 4 && off($5, b) <= 4 { found = 1 }
+      END { exit !found }'
+}
+
+# wait_until SECONDS COMMAND...: runs the command every 0.2 s until it succeeds or the time is up.
+wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+# border_across FILE "R G B": prints the first and last x where the middle row of a screenshot
+# has the colour (within a few levels); fails when it has none.
+border_across() {
+  local rgb size
+  read -ra rgb <<<"$2"
+  read -ra size <<<"$(/usr/bin/identify -format '%w %h' "$1")"
+  /usr/bin/convert "$1" -crop "${size[0]}x1+0+$((size[1] / 2))" +repage -depth 8 txt:- |
+    awk -v r="${rgb[0]}" -v g="${rgb[1]}" -v b="${rgb[2]}" -F'[(),:]' '
+      function off(a, c) { return a > c ? a - c : c - a }
+      NR > 1 && off($4, r) <= 4 && off($5, g) <= 4 && off($6, b) <= 4 {
+        if (first == "") first = $1
+        last = $1
+      }
+      END { if (first == "") exit 1; print first, last }'
+}
+
+# help_panel_in FILE "BORDER" "PANEL": the help panel shows: its border crosses the middle row
+# on both sides at mirrored places (the panel is centred), and just inside the border lies the
+# panel's colour (with a little of the dimmed screen through it).
+help_panel_in() {
+  local size ends
+  read -ra size <<<"$(/usr/bin/identify -format '%w %h' "$1")"
+  local found
+  found=$(border_across "$1" "$2") || return 1
+  read -ra ends <<<"$found"
+  ((ends[0] < size[0] / 2 && ends[1] > size[0] / 2)) || return 1
+  local off=$((ends[0] + ends[1] - (size[0] - 1)))
+  ((${off#-} <= 2)) || return 1
+  colour_near "$(pixel "$1" $((ends[0] + 8)) $((size[1] / 2)))" "$3" 10
+}
+
+# shot_shows_help WINDOW FILE "BORDER" "PANEL": takes a screenshot; whether help shows in it.
+shot_shows_help() {
+  shot "$1" "$2"
+  help_panel_in "$2" "$3" "$4"
+}
+
+# shot_without_help WINDOW FILE "BORDER" "PANEL": takes a screenshot; whether help is gone.
+shot_without_help() {
+  ! shot_shows_help "$@"
+}
+
+# help_round WINDOW DIR CLOSER "BORDER" "PANEL" "X Y"...: F1 shows help over a still screen and
+# CLOSER (a key, or "click" where the pointer is) closes it. While it shows, the panel is there
+# and every probe point (away from the panel) is the screen beneath at 40 % of its light; once
+# closed, every probe is as before. Leaves DIR/before.png, DIR/help.png and DIR/after.png.
+help_round() {
+  local id=$1 dir=$2 closer=$3 border=$4 panel=$5 probe before during was now i
+  shift 5
+  shot "$id" "$dir/before.png"
+  xdotool key F1
+  wait_until 5 shot_shows_help "$id" "$dir/help.png" "$border" "$panel" ||
+    { echo "e2e: no help panel after F1" >&2; return 1; }
+  for probe in "$@"; do
+    # shellcheck disable=SC2086
+    read -ra before <<<"$(pixel "$dir/before.png" $probe)"
+    # shellcheck disable=SC2086
+    during=$(pixel "$dir/help.png" $probe)
+    (((before[0] + before[1] + before[2]) >= 100)) ||
+      { echo "e2e: probe $probe is too dark to show dimming" >&2; return 1; }
+    local dimmed=""
+    for i in 0 1 2; do dimmed+="$(((before[i] * 4 + 5) / 10)) "; done
+    colour_near "$during" "$dimmed" 4 ||
+      { echo "e2e: at $probe help shows $during over ${before[*]}, not $dimmed" >&2; return 1; }
+  done
+  if [[ "$closer" == click ]]; then xdotool click 1; else xdotool key "$closer"; fi
+  wait_until 5 shot_without_help "$id" "$dir/after.png" "$border" "$panel" ||
+    { echo "e2e: help still shows after $closer" >&2; return 1; }
+  sleep 0.5
+  xdotool getwindowname "$id" >/dev/null 2>&1 ||
+    { echo "e2e: the window went away when $closer closed help" >&2; return 1; }
+  for probe in "$@"; do
+    # shellcheck disable=SC2086
+    was=$(pixel "$dir/before.png" $probe)
+    # shellcheck disable=SC2086
+    now=$(pixel "$dir/after.png" $probe)
+    colour_near "$was" "$now" 4 ||
+      { echo "e2e: at $probe $now after help, $was before it" >&2; return 1; }
+  done
 }

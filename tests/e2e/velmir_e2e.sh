@@ -1,6 +1,6 @@
 # The real velmir program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash velmir_e2e.sh window|play|escape|exit|close|close_in_game|
-#   signal_int|signal_term|signal_hup|nodisplay|expose|resize
+# usage (inside xvfb-run): bash velmir_e2e.sh window|play|keys|help|escape|exit|close|
+#   close_in_game|signal_int|signal_term|signal_hup|nodisplay|expose|resize
 # Needs VELMIR (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 source "$E2E_LIB"
 
@@ -217,13 +217,92 @@ case_signal() {
   expect_stopped_by "$1"
 }
 
+# The focus ring's light colour, and where its left side crosses the middle row of a place: a
+# strip just left of it.
+ring="225 225 255"
+ring_left_of() { # FILE X Y: the ring's colour in the strip 20 pixels wide left of (X, Y)
+  has_colour "$1" $(($2 - 20)) $(($3 - 5)) 20 10 "$ring"
+}
+
+# A one-player game started and a card played with keys alone: no click, and the pointer stays
+# where start put it (moving it would hide the focus). The first key on a screen only shows the
+# focus on its first place; Enter presses there.
+case_keys() {
+  start
+  shot "$id" "$shots/start.png"
+  box_start=$(brightness "$shots/start.png" 640 588)
+  ! ring_left_of "$shots/start.png" 372 385 || fail "a focus ring before any key"
+
+  xdotool key Down # shows the focus on 1Pl, moves nothing
+  sleep 0.5
+  shot "$id" "$shots/shown.png"
+  ring_left_of "$shots/shown.png" 372 385 || fail "no focus ring around 1Pl after Down"
+  ! ring_left_of "$shots/shown.png" 372 470 || fail "the first Down moved the focus to 2Pl"
+
+  xdotool key Return # presses 1Pl
+  sleep 3            # the hands glide in
+  shot "$id" "$shots/dealt.png"
+  local box_game
+  box_game=$(brightness "$shots/dealt.png" 640 588)
+  ((box_game * 10 < box_start * 8)) || fail "no game screen after Return ($box_game vs $box_start)"
+  ! ring_left_of "$shots/dealt.png" 40 500 || fail "the focus shows on a new screen unasked"
+
+  xdotool key Right # shows the focus on seat 1's first card, plays nothing
+  sleep 0.5
+  shot "$id" "$shots/focus.png"
+  ring_left_of "$shots/focus.png" 40 500 || fail "no focus ring around seat 1's first card"
+  (($(difference "$shots/dealt.png" "$shots/focus.png" 265 350) <= 10)) ||
+    fail "the first Right played a card"
+
+  xdotool key Return # plays that card (face value 0); the computer answers at once
+  sleep 1.8          # both glide onto the table
+  shot "$id" "$shots/played.png"
+  (($(difference "$shots/focus.png" "$shots/played.png" 265 350) > 40)) ||
+    fail "seat 1's card did not reach the table"
+  (($(difference "$shots/focus.png" "$shots/played.png" 265 250) > 40)) ||
+    fail "the computer did not answer: not a one-player game"
+  # The hand moves up by one: the next card (face value 1, another colour) is first now.
+  (($(difference "$shots/focus.png" "$shots/played.png" 60 470) > 40)) ||
+    fail "the first card of the hand is still there"
+
+  xdotool key Escape
+  sleep 0.5
+  expect_running "Escape during a game"
+  xdotool key Escape
+  expect_exit_zero
+}
+
+# Help over the start screen, closed each way in turn. Escape and a click on "Exit" close only
+# the help: the program goes on, and a later Escape still ends it.
+case_help() {
+  start
+  xdotool mousemove --window "$id" 400 555 # over "Exit", for the click that closes help
+  sleep 0.5
+  local closer
+  for closer in Escape F1 click; do
+    # Probes below the panel, clear of the swaying emblem, the buttons and the pointer.
+    help_round "$id" "$shots" "$closer" "130 130 150" "0 0 60" "30 570" "200 560" "600 560" \
+      "770 570" || fail "help closed with $closer"
+    if [[ $closer == Escape ]]; then
+      mkdir -p "$SCREENSHOT_DIR"
+      cp "$shots/help.png" "$SCREENSHOT_DIR/velmir-help.png"
+    fi
+    sleep 0.5
+    expect_running "$closer closing help reached the start screen"
+  done
+  xdotool key Escape
+  expect_exit_zero
+}
+
 # Without a display the program says so in one line and ends at once.
 case_nodisplay() {
   expect_no_display "$VELMIR" "$shots" || fail "not the one line and the end it should be"
 }
 
 case "${1:-}" in
-  window | play | escape | exit | close | close_in_game | nodisplay | expose | resize) "case_$1" ;;
+  window | play | keys | help | escape | exit | close | close_in_game | nodisplay | expose | resize)
+    "case_$1"
+    ;;
   signal_int | signal_term | signal_hup)
     name=${1#signal_}
     case_signal "${name^^}"

@@ -1,5 +1,5 @@
 # zinko end to end: the real program under Xvfb, one independent test a case.
-foreach(case window memory speed deals expose resize signal_int signal_term signal_hup
+foreach(case window memory speed keys help deals expose resize signal_int signal_term signal_hup
     nodisplay full_disk)
   cardgames_xvfb(xvfb 1920x1080x24)
   add_test(NAME zinko_e2e_${case}
@@ -10,3 +10,5 @@ foreach(case window memory speed deals expose resize signal_int signal_term sign
     TIMEOUT 120
     ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 endforeach()
+# A whole Zinko-Speed game, screenshots every round, on a machine shared with builds.
+set_tests_properties(zinko_e2e_keys PROPERTIES TIMEOUT 300)

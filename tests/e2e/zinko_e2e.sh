@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|deals|expose|resize|
+# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|
 #   signal_int|signal_term|signal_hup|nodisplay|full_disk
 # Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 # shellcheck source=tests/e2e/lib.sh
@@ -64,6 +64,47 @@ wait_screen() {
     sleep 0.2
   done
   fail "expected the $1 screen, found $now"
+}
+
+# The menu's focus ring is white; its upper side runs just above a band's click zone: the
+# Zinko-Memory zone from y 112, the Zinko-Speed zone from y 486.
+ring_above() { # FILE Y: the ring's colour in a strip left of the band's text, around Y - 2
+  has_colour "$1" 100 $(($2 - 8)) 20 12 "255 255 255"
+}
+
+# Zinko-Speed's cards: the top pair at y 300 and the four offered at y 600, 120 pixels wide. A
+# card is there when a point inside its corner is not the black of the strip behind it.
+top_pair=("400 300" "600 300")
+offers=("200 600" "400 600" "600 600" "800 600")
+
+# cards_at FILE "X Y"...: for each card place, "yes" when a card shows there, else "no".
+cards_at() {
+  local file=$1 place x y corners=() r g b
+  shift
+  for place in "$@"; do
+    read -r x y <<<"$place"
+    corners+=("$((x - 45)) $((y - 45))")
+  done
+  while read -r r g b; do
+    if is_colour "$r" "$g" "$b" 0 0 0; then echo -n "no "; else echo -n "yes "; fi
+  done < <(pixels "$file" "${corners[@]}")
+}
+
+# A round dealt: all six cards there.
+round_dealt() {
+  shot "$id" "$work/round.png"
+  [[ "$(cards_at "$work/round.png" "${top_pair[@]}" "${offers[@]}")" == "yes yes yes yes yes yes " ]]
+}
+
+# After the choice of the bottom card at POSITION (1 to 4): every other bottom card is gone.
+others_gone() {
+  shot "$id" "$work/chosen.png"
+  local there position=0 state
+  read -ra there <<<"$(cards_at "$work/chosen.png" "${offers[@]}")"
+  for state in "${there[@]}"; do
+    position=$((position + 1))
+    [[ $position == "$1" || $state == no ]] || return 1
+  done
 }
 
 # Escape on the menu ends the program with status 0 and a 4-byte record file beside it.
@@ -181,6 +222,68 @@ case "${1:-}" in
     wait_screen menu
     escape_ends_program
     ;;
+  keys)
+    # The menu and Zinko-Speed played with keys alone. The first Down only shows the focus, on
+    # Zinko-Memory; the second moves it to Zinko-Speed; Return opens that.
+    start
+    wait_screen menu
+    ! ring_above "$work/now.png" 112 && ! ring_above "$work/now.png" 486 ||
+      fail "a focus ring before any key"
+    for step in memory speed; do
+      xdotool key Down
+      sleep 0.5
+      shot "$id" "$work/menu.png"
+      if [[ $step == memory ]]; then on=112 off=486; else on=486 off=112; fi
+      ring_above "$work/menu.png" "$on" && ! ring_above "$work/menu.png" "$off" ||
+        fail "after Down the focus is not on Zinko-${step^} alone"
+    done
+    xdotool key Return
+    wait_screen speed
+    # A whole game, the keys 1 to 4 in turn picking that bottom card: the others go, and the
+    # picked one stays exactly when it matches, together with the top pair. A wrong card takes
+    # all with it, which tells nothing of which one was picked: only a round with a match shows
+    # that the right card was picked, so the game is played to its end. The same key after the
+    # choice deals the next round, and after the tenth goes back to the menu.
+    matched=0
+    for round in $(seq 1 10); do
+      digit=$(((round - 1) % 4 + 1))
+      wait_until 5 round_dealt || fail "round $round was not dealt"
+      xdotool key "$digit"
+      wait_until 5 others_gone "$digit" || fail "round $round, key $digit: other bottom cards stay"
+      read -r picked top_a top_b <<<"$(cards_at "$work/chosen.png" "${offers[digit - 1]}" \
+        "${top_pair[@]}")"
+      [[ $top_a == "$top_b" && $picked == "$top_a" ]] ||
+        fail "round $round, key $digit: the picked card ($picked), the top pair ($top_a $top_b)"
+      [[ $picked == yes ]] && matched=$((matched + 1))
+      echo "round $round, key $digit: the picked card matched: $picked"
+      xdotool key "$digit"
+    done
+    echo "$matched of 10 rounds picked a matching card"
+    wait_screen menu
+    escape_ends_program
+    ;;
+  help)
+    # Help over the menu, closed each way in turn. Escape closes only the help (it would quit
+    # from the menu), and a click on the Zinko-Speed band only the help (it would open it).
+    start
+    wait_screen menu
+    xdotool mousemove --window "$id" 300 560
+    sleep 0.5
+    for closer in Escape F1 click; do
+      # Probes on the bands, around the panel.
+      help_round "$id" "$work" "$closer" "144 152 255" "0 0 0" "100 60" "950 300" "60 400" \
+        "100 700" || fail "help closed with $closer"
+      if [[ $closer == Escape ]]; then
+        mkdir -p "$SCREENSHOT_DIR"
+        cp "$work/help.png" "$SCREENSHOT_DIR/zinko-help.png"
+      fi
+      sleep 0.5
+      kill -0 "$pid" 2>/dev/null || fail "$closer closing help ended the program"
+      [[ ! -e "$work/pnt" ]] || fail "$closer closing help saved the record"
+      [[ "$(screen_now)" == menu ]] || fail "$closer closing help left the menu"
+    done
+    escape_ends_program
+    ;;
   expose)
     # A still menu is not drawn again, yet comes back whole when the window is mapped again.
     start
@@ -246,7 +349,7 @@ case "${1:-}" in
     cmp -s "$work/cards1.rgb" "$work/cards2.rgb" && fail "both runs dealt the same first round"
     ;;
   *)
-    fail "usage: zinko_e2e.sh window|memory|speed|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay|full_disk"
+    fail "usage: zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay|full_disk"
     ;;
 esac
 echo "zinko e2e $1: ok"
