@@ -228,8 +228,8 @@ void activatorDown(Activator by);
 void activatorUp(Activator by);
 void mouseTookOver();
 
-// Game pads: started once the first frame is shown, each opened as it comes; their events become focus keys,
-// presses and help. closePads lets every pad go.
+// Game pads: started once the first frame is shown, each opened as it comes; their events become
+// focus keys, presses and help. closePads lets every pad go.
 void startPads();
 bool handlePadEvent(const SDL_Event& event);
 void closePads();

@@ -52,7 +52,7 @@ TEST_F(Focus, ThePointerReadsAtTheFocusUntilTheMouseMoves) {
   session_->tapKey(kKeyDown);
   EXPECT_EQ(mouseX(), 50);
   EXPECT_EQ(mouseY(), 40);
-  hideFocus();  // a new screen: the pointer stays where the focus left it
+  hideFocus();          // a new screen: the pointer stays where the focus left it
   setFocusPoint(5, 6);  // while the new screen names its first place
   EXPECT_FALSE(focusShown());
   EXPECT_EQ(mouseX(), 50);

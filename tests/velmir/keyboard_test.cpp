@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "tests/support/focus_ring.h"
 #include "tests/velmir/cases.h"
 #include "tests/velmir/headless.h"
 #include "velmir/game.h"
@@ -30,24 +31,15 @@ using platform::kKeySpace;
 using platform::kKeyUp;
 using PadButton = platform::testing::HeadlessSession::PadButton;
 
-// The focus ring as the last shown frame draws it: the box inside its light ring.
-struct Ring {
-  int x, y, w, h;
-  bool Holds(Point p) const { return x < p.x && p.x < x + w && y < p.y && p.y < y + h; }
+// The box inside the focus ring of a shown frame.
+struct Ring : draw_test::RingBox {
+  bool Holds(Point p) const { return holds(p.x, p.y); }
 };
 
 std::optional<Ring> RingShown(const std::vector<platform::testing::DrawCall>& calls) {
-  for (std::size_t i = 0; i + 2 < calls.size(); ++i) {
-    const auto& call = calls[i];
-    const platform::TCanvas& s = call.style;
-    // The light ring's edges come top, bottom, left, right: 3 pixels thick, outside the box.
-    if (call.kind == platform::testing::DrawCall::Kind::kRectangle && s.red == 225 &&
-        s.green == 225 && s.blue == 255 && call.height == 3 && s.rotation == 0) {
-      return Ring{static_cast<int>(call.x) + 3, static_cast<int>(call.y) + 3,
-                  static_cast<int>(call.width) - 6, static_cast<int>(calls[i + 2].height)};
-    }
-  }
-  return std::nullopt;
+  const auto ring = draw_test::focusRing(calls, {225, 225, 255});
+  if (!ring) return std::nullopt;
+  return Ring{*ring};
 }
 
 // The display place (1-8) of seat 1's hand that a ring stands on.

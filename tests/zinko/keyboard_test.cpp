@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/focus_ring.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
 
@@ -24,24 +25,14 @@ using platform::kKeyUp;
 using DrawCall = platform::testing::DrawCall;
 using PadButton = HeadlessSession::PadButton;
 
-// The box inside the focus ring of the last shown frame: its light ring is white, 3 pixels
-// thick, edges top, bottom, left, right.
-struct Box {
-  int x, y, w, h;
+// The box inside the focus ring of the last shown frame: its light ring is white.
+struct Box : draw_test::RingBox {
   Point centre() const { return {x + w / 2, y + h / 2}; }
 };
 std::optional<Box> ringShown(const HeadlessSession& session) {
-  const std::vector<DrawCall>& calls = session.drawnCalls();
-  for (std::size_t i = 0; i + 2 < calls.size(); ++i) {
-    const DrawCall& call = calls[i];
-    const platform::TCanvas& s = call.style;
-    if (call.kind == DrawCall::Kind::kRectangle && s.red == 255 && s.green == 255 &&
-        s.blue == 255 && call.height == 3 && s.scaleX == 1 && s.scaleY == 1) {
-      return Box{static_cast<int>(call.x) + 3, static_cast<int>(call.y) + 3,
-                 static_cast<int>(call.width) - 6, static_cast<int>(calls[i + 2].height)};
-    }
-  }
-  return std::nullopt;
+  const auto ring = draw_test::focusRing(session.drawnCalls(), {255, 255, 255});
+  if (!ring) return std::nullopt;
+  return Box{*ring};
 }
 
 // The text of the last shown frame that starts with `prefix`, or "".
