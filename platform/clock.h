@@ -5,9 +5,9 @@
 namespace platform {
 
 // The system's millisecond counter: milliseconds since the machine started, as a 32-bit signed
-// value that wraps from 2^31 - 1 to -2^31 (after 24.8 days). It holds while help shows (help.h)
-// and from then on runs behind the system's by that time; timers count on it too. Take differences of readings with
-// millisecondsBetween, never by plain subtraction.
+// value that wraps from 2^31 - 1 to -2^31 (after 24.8 days). Take differences of readings with
+// millisecondsBetween, never by plain subtraction. It holds while help shows (help.h) and from
+// then on runs behind the system's by that time; timers count on it too.
 int millisecondClock();
 // Milliseconds from one reading to a later one, right across the counter's wrap for readings
 // less than 24.8 days apart.
