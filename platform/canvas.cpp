@@ -100,6 +100,10 @@ FrameRecord& frameRecord() {
 DrawCall& recordDrawCall(DrawCall::Kind kind) {
   DrawCall& call = frameRecord().drawing.emplace_back();
   call.kind = kind;
+  if (kind == DrawCall::Kind::kImage && !frameRecord().imageDrawn) {
+    frameRecord().imageDrawn = true;
+    frameRecord().imageChangesAtFirstImage = frameRecord().imageChanges;
+  }
   if (kind != DrawCall::Kind::kClear)
     call.style = state().canvas;  // a clear is black whatever the state
   return call;
@@ -118,9 +122,11 @@ void recordFrameShown(bool drawn) {
   FrameRecord& record = frameRecord();
   if (drawn) {
     std::swap(record.shown, record.drawing);
-    record.imageChangesShown = record.imageChanges;
+    record.imageChangesShown =
+        record.imageDrawn ? record.imageChangesAtFirstImage : record.imageChanges;
   }
   record.drawing.clear();
+  record.imageDrawn = false;
 }
 
 }  // namespace detail
