@@ -125,6 +125,7 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   if (!d.window) cannotOpen("no window");
   d.renderer = makeRenderer(d.window);
   if (!d.renderer) cannotOpen("no accelerated renderer");
+  detail::watchDisplayConnection();
   // Drawing and pointer positions stay in the game's own pixels at any window size.
   SDL_RenderSetLogicalSize(d.renderer, width, height);
   SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
@@ -136,7 +137,7 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
 
 void flipFrame(int sync) {
   detail::Display& d = detail::display();
-  if (!d.renderer) return;
+  if (!d.renderer || d.lost) return;
   detail::Headless& h = detail::headless();
   // A frame that draws exactly what is on screen is neither rendered nor shown.
   const bool drawn = d.redraw || h.drawEveryFrame || canvasDriver().renderedSinceShown() ||
@@ -174,7 +175,7 @@ void flipFrame(int sync) {
 
 void clearFrame() {
   detail::Display& d = detail::display();
-  if (!d.renderer) return;
+  if (!d.renderer || d.lost) return;
   detail::recordDrawCall(detail::DrawCall::Kind::kClear);
   canvasDriver().clear();
 }

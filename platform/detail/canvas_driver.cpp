@@ -54,7 +54,7 @@ void TCanvasDriver::clear() {
 
 void TCanvasDriver::flush() {
   if (batches_.empty()) return;
-  if (SDL_Renderer* renderer = detail::display().renderer) {
+  if (SDL_Renderer* renderer = detail::display().renderer; renderer && !detail::display().lost) {
     for (const Batch& batch : batches_) {
       if (batch.clear) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

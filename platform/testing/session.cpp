@@ -203,6 +203,10 @@ void HeadlessSession::exposeWindow() {
   pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
 }
 
+void HeadlessSession::loseDisplay() {
+  detail::leaveOnDisplayLost();
+}
+
 const Frame& HeadlessSession::grabFrame() const {
   return lastFrame();
 }

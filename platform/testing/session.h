@@ -75,6 +75,9 @@ class HeadlessSession {
   void gainFocus();
   // The window shows again what was covered: the picture there may be gone.
   void exposeWindow();
+  // The connection to the display breaks, as when its server stops; called inside a run, it
+  // ends the run the way the program would end.
+  [[noreturn]] void loseDisplay();
 
   // The picture on screen after the last flip (read back before it was presented; a frame left
   // unchanged keeps the picture of the one before).
