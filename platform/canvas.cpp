@@ -51,8 +51,10 @@ SDL_BlendMode sdlBlend(int mode) {
 
 SDL_Color vertexColour() {
   const TCanvas& c = canvas();
-  // Masked drawing does not blend: the cut-out texture's alpha alone decides.
-  const double alpha = c.blendMode == kMasked ? 1.0 : c.alpha;
+  // Masked drawing does not blend: the cut-out texture's alpha alone decides. Shade multiplies
+  // by the colour alone, which a renderer that would let alpha in (SDL's software one) then
+  // draws the same way.
+  const double alpha = c.blendMode == kMasked || c.blendMode == kShade ? 1.0 : c.alpha;
   return SDL_Color{static_cast<Uint8>(c.red), static_cast<Uint8>(c.green),
                    static_cast<Uint8>(c.blue), static_cast<Uint8>(std::lround(alpha * 255.0))};
 }
@@ -215,6 +217,12 @@ std::pair<SDL_Texture*, SDL_FPoint> whitePoint() {
                                     (white.y + 2.0f) / white.textureHeight}};
 }
 
+// A renderer that shades a textured triangle wrong (SDL's software one puts the colour in place
+// of the product) gets a shaded fill without texture, which it shades right.
+SDL_Texture* fillTexture(SDL_Texture* white) {
+  return canvas().blendMode == kShade && canvasDriver().plainShade() ? nullptr : white;
+}
+
 void drawRectangle(double x, double y, double width, double height) {
   detail::DrawCall& call = detail::recordDrawCall(detail::DrawCall::Kind::kRectangle);
   call.x = x;
@@ -224,7 +232,7 @@ void drawRectangle(double x, double y, double width, double height) {
   const auto [white, centre] = whitePoint();
   if (!white) return;
   const SDL_FPoint uv[4] = {centre, centre, centre, centre};
-  rectangleAt(white, uv, 0, 0, width, height, x, y);
+  rectangleAt(fillTexture(white), uv, 0, 0, width, height, x, y);
 }
 
 void drawPolygon(std::span<const float> points) {
@@ -236,7 +244,7 @@ void drawPolygon(std::span<const float> points) {
   if (!white) return;
   std::vector<SDL_FPoint> placed(count);
   for (int i = 0; i < count; ++i) placed[i] = place(points[2 * i], points[2 * i + 1], 0, 0);
-  canvasDriver().fan(white, sdlBlend(canvas().blendMode), placed.data(), count, centre,
+  canvasDriver().fan(fillTexture(white), sdlBlend(canvas().blendMode), placed.data(), count, centre,
                      vertexColour());
 }
 

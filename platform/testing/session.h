@@ -34,6 +34,11 @@ struct Frame {
   bool savePng(const std::string& path) const;
 };
 
+// The renderers SDL offers in this build, by name (SDL_RENDER_DRIVER takes these).
+std::vector<std::string> renderDrivers();
+// The name of the renderer the open window draws with; empty without one.
+std::string rendererName();
+
 class HeadlessSession {
  public:
   explicit HeadlessSession(int clockStart = kDefaultClockStart);
