@@ -51,10 +51,8 @@ SDL_BlendMode sdlBlend(int mode) {
 
 SDL_Color vertexColour() {
   const TCanvas& c = canvas();
-  // Masked drawing does not blend: the cut-out texture's alpha alone decides. Shade multiplies
-  // by the colour alone, which a renderer that would let alpha in (SDL's software one) then
-  // draws the same way.
-  const double alpha = c.blendMode == kMasked || c.blendMode == kShade ? 1.0 : c.alpha;
+  // Masked drawing does not blend: the cut-out texture's alpha alone decides.
+  const double alpha = c.blendMode == kMasked ? 1.0 : c.alpha;
   return SDL_Color{static_cast<Uint8>(c.red), static_cast<Uint8>(c.green),
                    static_cast<Uint8>(c.blue), static_cast<Uint8>(std::lround(alpha * 255.0))};
 }
