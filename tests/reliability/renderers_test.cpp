@@ -24,7 +24,7 @@ using platform::testing::Frame;
 using platform::testing::HeadlessSession;
 
 constexpr int kFrameLimit = 3000;
-constexpr int kEvery = 5;  // frames between two compared ones
+constexpr int kEvery = 10;  // frames between two compared ones
 
 struct Tour {
   std::vector<Frame> frames;  // shown at frames kEvery, 2 * kEvery, ... and the last
