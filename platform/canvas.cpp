@@ -100,6 +100,10 @@ FrameRecord& frameRecord() {
 DrawCall& recordDrawCall(DrawCall::Kind kind) {
   DrawCall& call = frameRecord().drawing.emplace_back();
   call.kind = kind;
+  if (kind == DrawCall::Kind::kImage && !frameRecord().imageDrawn) {
+    frameRecord().imageDrawn = true;
+    frameRecord().imageChangesAtFirstImage = frameRecord().imageChanges;
+  }
   if (kind != DrawCall::Kind::kClear)
     call.style = state().canvas;  // a clear is black whatever the state
   return call;
@@ -118,9 +122,11 @@ void recordFrameShown(bool drawn) {
   FrameRecord& record = frameRecord();
   if (drawn) {
     std::swap(record.shown, record.drawing);
-    record.imageChangesShown = record.imageChanges;
+    record.imageChangesShown =
+        record.imageDrawn ? record.imageChangesAtFirstImage : record.imageChanges;
   }
   record.drawing.clear();
+  record.imageDrawn = false;
 }
 
 }  // namespace detail
@@ -209,6 +215,12 @@ std::pair<SDL_Texture*, SDL_FPoint> whitePoint() {
                                     (white.y + 2.0f) / white.textureHeight}};
 }
 
+// A renderer that shades a textured triangle wrong (SDL's software one puts the colour in place
+// of the product) gets a shaded fill without texture, which it shades right.
+SDL_Texture* fillTexture(SDL_Texture* white) {
+  return canvas().blendMode == kShade && canvasDriver().plainShade() ? nullptr : white;
+}
+
 void drawRectangle(double x, double y, double width, double height) {
   detail::DrawCall& call = detail::recordDrawCall(detail::DrawCall::Kind::kRectangle);
   call.x = x;
@@ -218,7 +230,7 @@ void drawRectangle(double x, double y, double width, double height) {
   const auto [white, centre] = whitePoint();
   if (!white) return;
   const SDL_FPoint uv[4] = {centre, centre, centre, centre};
-  rectangleAt(white, uv, 0, 0, width, height, x, y);
+  rectangleAt(fillTexture(white), uv, 0, 0, width, height, x, y);
 }
 
 void drawPolygon(std::span<const float> points) {
@@ -230,7 +242,7 @@ void drawPolygon(std::span<const float> points) {
   if (!white) return;
   std::vector<SDL_FPoint> placed(count);
   for (int i = 0; i < count; ++i) placed[i] = place(points[2 * i], points[2 * i + 1], 0, 0);
-  canvasDriver().fan(white, sdlBlend(canvas().blendMode), placed.data(), count, centre,
+  canvasDriver().fan(fillTexture(white), sdlBlend(canvas().blendMode), placed.data(), count, centre,
                      vertexColour());
 }
 

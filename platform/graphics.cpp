@@ -13,8 +13,11 @@ namespace platform {
 
 namespace {
 
-// An accelerated renderer only: SDL's software renderer mishandles large turned triangles.
+// The renderer the player names in SDL_RENDER_DRIVER, whichever it is; without one, an
+// accelerated one.
 SDL_Renderer* makeRenderer(SDL_Window* window) {
+  if (const char* chosen = SDL_getenv("SDL_RENDER_DRIVER"); chosen && *chosen)
+    return SDL_CreateRenderer(window, -1, 0);  // SDL takes the name from the environment
   for (const char* driver : {"opengl", "opengles2"}) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, driver);
     if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED))
@@ -124,9 +127,17 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
                               height, windowFlags);
   if (!d.window) cannotOpen("no window");
   d.renderer = makeRenderer(d.window);
-  if (!d.renderer) cannotOpen("no accelerated renderer");
+  if (!d.renderer) cannotOpen("no renderer");
+  detail::watchDisplayConnection();
   // Drawing and pointer positions stay in the game's own pixels at any window size.
   SDL_RenderSetLogicalSize(d.renderer, width, height);
+  // SDL's software renderer draws garbage or crashes on turned pictures that reach out of the
+  // window: it gets only what lies inside.
+  SDL_RendererInfo info{};
+  const bool software =
+      SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  canvasDriver().setWindow(static_cast<float>(width), static_cast<float>(height), software);
+  canvasDriver().setPlainShade(software);
   SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
   d.width = width;
   d.height = height;
@@ -136,7 +147,7 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
 
 void flipFrame(int sync) {
   detail::Display& d = detail::display();
-  if (!d.renderer) return;
+  if (!d.renderer || d.lost) return;
   detail::Headless& h = detail::headless();
   // A frame that draws exactly what is on screen is neither rendered nor shown.
   const bool drawn = d.redraw || h.drawEveryFrame || canvasDriver().renderedSinceShown() ||
@@ -178,7 +189,7 @@ void flipFrame(int sync) {
 
 void clearFrame() {
   detail::Display& d = detail::display();
-  if (!d.renderer) return;
+  if (!d.renderer || d.lost) return;
   detail::recordDrawCall(detail::DrawCall::Kind::kClear);
   canvasDriver().clear();
 }

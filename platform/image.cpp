@@ -68,6 +68,13 @@ TImage::~TImage() {
   detail::ImageAccess::drop(*this);
 }
 
+void TImage::setHandle(float x, float y) {
+  if (x == handleX_ && y == handleY_) return;
+  handleX_ = x;
+  handleY_ = y;
+  detail::noteImageChanged();  // the picture lands elsewhere with the same calls
+}
+
 int TImage::frameLeft(int frame) const {
   return ((firstCell_ + frame) % columns_) * (frameWidth_ + 2 * gutter_) + gutter_;
 }

@@ -54,7 +54,7 @@ class TImage {
   int flags() const { return flags_; }
   float handleX() const { return handleX_; }
   float handleY() const { return handleY_; }
-  void setHandle(float x, float y) { handleX_ = x, handleY_ = y; }
+  void setHandle(float x, float y);
 
   // Where frame n lies in the image's pixel sheet (RGBA, rows top to bottom). In a sheet of
   // more than one cell every cell is surrounded by a gutter of copies of its edge pixels.

@@ -144,7 +144,7 @@ void handle(const SDL_Event& event) {
 
 void pumpMessages() {
   detail::actOnStopSignal();
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || detail::display().lost) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);
 }

@@ -67,8 +67,11 @@ void leaveProgram(int status, const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   std::fflush(stderr);
   if (headless().active) throw testing::ProgramEnded{status, message};
-  closeDisplay();
   std::fflush(nullptr);
+  // With the display gone, closing the window or the pictures' textures at exit would wait on
+  // it or fail again: the process ends without them.
+  if (display().lost) std::_Exit(status);
+  closeDisplay();
   std::exit(status);
 }
 

@@ -36,23 +36,46 @@ class TCanvasDriver {
   // The texture of the batch being gathered, if any.
   SDL_Texture* pendingTexture() const { return open_ ? batches_.back().texture : nullptr; }
 
+  // Where drawings can be seen (the window, in the game's pixels). Triangles reaching far beyond
+  // it are cut to it; with `cutAtEdges` (for a renderer that goes wrong on triangles leaving
+  // the window), every triangle that leaves it is.
+  void setWindow(float width, float height, bool cutAtEdges);
+
+  // Whether shaded fills come without texture (see fillTexture in canvas.cpp): an upright one is
+  // then drawn as a filled rectangle, which every renderer shades right.
+  void setPlainShade(bool on) { plainShade_ = on; }
+  bool plainShade() const { return plainShade_; }
+
   void setBatching(bool on) { batching_ = on; }
   std::uint64_t renderCalls() const { return renderCalls_; }
 
  private:
   struct Batch {
     bool clear = false;
+    bool shadedFill = false;  // a plain rectangle shaded with fillColour, drawn as a filled rect
+    SDL_FRect fillRect{};
+    SDL_Color fillColour{};
     SDL_Texture* texture = nullptr;
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
   Batch& begin(SDL_Texture* texture, SDL_BlendMode blend);
   void end();
+  // Adds a shape given as corners and triangles (three corner numbers each), cut as needed.
+  void add(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* corners, int count,
+           const int* triangles, int triangleCount);
+  bool needsCutting(const SDL_Vertex* corners, int count) const;
+  void addCut(Batch& batch, const SDL_Vertex triangle[3]);
 
   std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;  // relative to their batch's first vertex
+  std::vector<int> indices_;             // relative to their batch's first vertex
+  std::vector<SDL_Vertex> fanVertices_;  // a polygon on its way in, kept to reuse the memory
+  std::vector<int> fanTriangles_;
   std::vector<Batch> batches_;
-  bool open_ = false;  // the last batch takes more triangles
+  bool open_ = false;             // the last batch takes more triangles
+  float width_ = 0, height_ = 0;  // see setWindow; no window: nothing is cut
+  bool cutAtEdges_ = false;
+  bool plainShade_ = false;
   bool batching_ = true;
   bool rendered_ = false;
   std::uint64_t renderCalls_ = 0;

@@ -18,9 +18,13 @@ using testing::DrawCall;
 struct FrameRecord {
   std::vector<DrawCall> drawing;  // since the last shown frame
   std::vector<DrawCall> shown;    // of the frame on screen
-  // Counts every change of any image's pixels, and the count when the frame on screen was drawn:
-  // the same calls on changed pictures make another picture.
-  unsigned long long imageChanges = 0, imageChangesShown = 0;
+  // Counts every change of any image (pixels or handle): the same calls on changed pictures make
+  // another picture. A frame is taken to show the images as they were when it drew its first
+  // one, so a change made after that brings the next frame back.
+  unsigned long long imageChanges = 0;
+  unsigned long long imageChangesShown = 0;  // as the frame on screen drew its first image
+  unsigned long long imageChangesAtFirstImage = 0;
+  bool imageDrawn = false;  // the frame being drawn has drawn an image
 };
 FrameRecord& frameRecord();
 

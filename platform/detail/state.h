@@ -43,6 +43,7 @@ struct Display {
   // next frame is drawn even when it is unchanged.
   bool redraw = true;
   std::int64_t lastBlank = 0;  // microseconds, when a synchronised flip last returned
+  bool lost = false;           // the connection to the display broke: nothing more goes to it
 };
 
 // The headless session's switches (see testing/session.h).
@@ -252,6 +253,12 @@ void actOnStopSignal();
 [[noreturn]] void leaveProgram(int status, const std::string& message = {});
 // The end on a stop signal: as if the signal itself had ended the program.
 [[noreturn]] void endProgramOnSignal(int signal);
+
+// Lets a broken connection to the display end the program through leaveOnDisplayLost (for the
+// window systems where that can be told apart from a close request).
+void watchDisplayConnection();
+// The end when the display is gone: the stop work, one line on standard error, status 1.
+[[noreturn]] void leaveOnDisplayLost();
 
 // Sends the drawings waiting to the renderer (before its textures change).
 void flushDrawing();

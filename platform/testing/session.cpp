@@ -99,6 +99,21 @@ bool Frame::savePng(const std::string& path) const {
   return png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
 }
 
+std::vector<std::string> renderDrivers() {
+  std::vector<std::string> names;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0) names.emplace_back(info.name);
+  }
+  return names;
+}
+
+std::string rendererName() {
+  SDL_RendererInfo info{};
+  SDL_Renderer* renderer = detail::display().renderer;
+  return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
+}
+
 HeadlessSession::HeadlessSession(int clockStart) {
   detail::resetState();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -273,6 +288,10 @@ void HeadlessSession::unplugPad() {
     if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
   }
   SDL_JoystickUpdate();
+}
+
+void HeadlessSession::loseDisplay() {
+  detail::leaveOnDisplayLost();
 }
 
 const Frame& HeadlessSession::grabFrame() const {

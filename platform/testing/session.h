@@ -34,6 +34,11 @@ struct Frame {
   bool savePng(const std::string& path) const;
 };
 
+// The renderers SDL offers in this build, by name (SDL_RENDER_DRIVER takes these).
+std::vector<std::string> renderDrivers();
+// The name of the renderer the open window draws with; empty without one.
+std::string rendererName();
+
 class HeadlessSession {
  public:
   explicit HeadlessSession(int clockStart = kDefaultClockStart);
@@ -77,6 +82,9 @@ class HeadlessSession {
   void gainFocus();
   // The window shows again what was covered: the picture there may be gone.
   void exposeWindow();
+  // The connection to the display breaks, as when its server stops; called inside a run, it
+  // ends the run the way the program would end.
+  [[noreturn]] void loseDisplay();
 
   // A game pad, made by SDL as a virtual joystick that it knows as a game controller: plugged
   // in (the platform takes it in at once, as it would a real one before its first press), its

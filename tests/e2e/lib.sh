@@ -93,6 +93,24 @@ expect_picture_back() {
   xdotool windowfocus --sync "$id"
 }
 
+# own_display SCREEN DIR: starts an X server of the script's own (where xvfb-run's would fail the
+# test when stopped under it), with the screen SCREEN (e.g. 1920x1080x24), on the first free
+# display; sets DISPLAY and own_server (its process id).
+own_display() {
+  local number="" _
+  Xvfb -displayfd 1 -screen 0 "$1" -nolisten tcp -noreset >"$2/display" 2>/dev/null &
+  own_server=$!
+  disown "$own_server" # its end is the test's doing: no job notice for it
+  for _ in $(seq 1 100); do
+    number=$(head -n 1 "$2/display")
+    [[ -n "$number" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$number" ]] || { echo "e2e: no X server of its own" >&2; return 1; }
+  export DISPLAY=":$number"
+  unset XAUTHORITY
+}
+
 # start_window_manager: a window manager for the rest of the script, for what only one does
 # (full screen on F11, sizes asked of the window).
 start_window_manager() {

@@ -1,6 +1,6 @@
 # The real velmir program in a real X window, driven with xdotool.
 # usage (inside xvfb-run): bash velmir_e2e.sh window|play|keys|help|escape|exit|close|
-#   close_in_game|signal_int|signal_term|signal_hup|nodisplay|expose|resize
+#   close_in_game|signal_int|signal_term|signal_hup|nodisplay|expose|resize|renderers
 # Needs VELMIR (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 source "$E2E_LIB"
 
@@ -170,6 +170,44 @@ case_resize() {
   kill "$wm"
 }
 
+# Every renderer draws the start screen full screen at 1920 x 1080 (scaled 1.8 times, bars of
+# 240 pixels at the sides) as OpenGL does. Compared are the bars and the still part around the
+# three buttons (the big card above them turns as time goes): at most 3% of its pixels may have
+# a channel more than 5% apart (the software renderer does not smooth scaled pictures, so their
+# edges differ), and none of the bars'.
+case_renderers() {
+  start_window_manager
+  local driver crop limit differing
+  for driver in opengl opengles2 software; do
+    export SDL_RENDER_DRIVER=$driver
+    start
+    unset SDL_RENDER_DRIVER
+    xdotool windowfocus --sync "$id"
+    xdotool key F11
+    sleep 2
+    [[ "$(geometry_of "$id")" == 1920x1080 ]] || fail "$driver: F11 gave $(geometry_of "$id")"
+    shot "$id" "$shots/$driver.png"
+    xdotool key F11
+    sleep 1
+    xdotool key Escape
+    expect_exit_zero
+  done
+  for driver in opengles2 software; do
+    # The buttons, (250, 360) to (550, 600) of the game's own pixels; then both bars.
+    for crop in 540x432+690+648 240x1080+0+0 240x1080+1680+0; do
+      /usr/bin/convert "$shots/opengl.png" -crop "$crop" +repage "$shots/want.png"
+      /usr/bin/convert "$shots/$driver.png" -crop "$crop" +repage "$shots/got.png"
+      differing=$(/usr/bin/compare -metric AE -fuzz 5% "$shots/want.png" "$shots/got.png" \
+        null: 2>&1 || true)
+      limit=0
+      [[ $crop == 540x432+690+648 ]] && limit=$((540 * 432 * 3 / 100))
+      echo "$driver, $crop: $differing pixels differ from OpenGL's"
+      ((differing <= limit)) || fail "$driver, $crop: $differing pixels differ from OpenGL's"
+    done
+  done
+  kill "$wm"
+}
+
 # Starts a two-player game and checks that the game screen shows (seat 1's score box).
 start_game() {
   shot "$id" "$shots/start.png"
@@ -300,7 +338,7 @@ case_nodisplay() {
 }
 
 case "${1:-}" in
-  window | play | keys | help | escape | exit | close | close_in_game | nodisplay | expose | resize)
+  window | play | keys | help | escape | exit | close | close_in_game | nodisplay | expose | resize | renderers)
     "case_$1"
     ;;
   signal_int | signal_term | signal_hup)

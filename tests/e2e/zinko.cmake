@@ -12,3 +12,12 @@ foreach(case window memory speed keys help deals expose resize signal_int signal
 endforeach()
 # A whole Zinko-Speed game, screenshots every round, on a machine shared with builds.
 set_tests_properties(zinko_e2e_keys PROPERTIES TIMEOUT 300)
+# The X server stops under the program: the script starts that server itself.
+foreach(screen menu speed memory)
+  add_test(NAME zinko_e2e_display_lost_${screen}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh display_lost_${screen})
+  set_tests_properties(zinko_e2e_display_lost_${screen} PROPERTIES
+    LABELS e2e
+    TIMEOUT 120
+    ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
+endforeach()

@@ -2,13 +2,16 @@
 # The real zinko program in a real X window, driven with xdotool.
 # usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|
 #   signal_int|signal_term|signal_hup|nodisplay|full_disk
+#   or (with an X server of its own): bash zinko_e2e.sh display_lost_menu|display_lost_speed|
+#   display_lost_memory
 # Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 
 # The program runs from a copy beside its pictures, so that its record file lands there.
 work=$(mktemp -d)
-trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT
+trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null
+  [[ -n "${own_server:-}" ]] && kill "$own_server" 2>/dev/null || true' EXIT
 cp "$ZINKO" "$(dirname "$ZINKO")/c.png" "$(dirname "$ZINKO")/d.png" "$work/"
 
 fail() {
@@ -164,6 +167,41 @@ stop_in_a_mode() {
   [[ -z "$(find "$work" -name '*pnt*' ! -name pnt)" ]] || fail "files left beside the record"
 }
 
+# The X server stops under the program on the given screen, after a game that set a new record:
+# the program saves the record as leaving from the menu does, says in one line that the display
+# was lost, and ends within a second with a non-zero status.
+display_lost_on() {
+  local screen=$1 started status took value
+  own_display 1920x1080x24 "$work" || fail "no X server to stop"
+  printf '\xfb\xff\xff\xff' >"$work/pnt" # a record of -5
+  start
+  wait_screen menu
+  play_speed_blind
+  case "$screen" in
+    memory) click "$id" 300 190 ;;
+    speed) click "$id" 300 560 ;;
+  esac
+  wait_screen "$screen"
+  [[ "$(record_bytes)" == fbffffff ]] || fail "the record was written before the end"
+  started=$(date +%s%N)
+  kill -KILL "$own_server"
+  wait_exit "$pid" 10 >"$work/status" || fail "the program outlived its display"
+  took=$((($(date +%s%N) - started) / 1000000))
+  pid=""
+  status=$(cat "$work/status")
+  echo "display lost on the $screen screen: status $status after $took ms"
+  ((status != 0)) || fail "status 0 after the display was lost"
+  ((took < 1000)) || fail "it took $took ms to end after the display was lost"
+  value=$(od -An -td4 "$work/pnt" | tr -d ' ')
+  ((value >= 0 && value <= 1000)) || fail "the new record was not saved (record $value)"
+  for _ in $(seq 1 30); do # the copy of what it said may come a moment later
+    grep -q 'display was lost' "$work/said" && break
+    sleep 0.1
+  done
+  [[ "$(wc -l <"$work/said")" == 1 ]] && grep -q 'display was lost' "$work/said" ||
+    fail "it said: $(cat "$work/said")"
+}
+
 # Without a display the program says so in one line and ends at once, writing nothing.
 no_display_at_all() {
   expect_no_display "$work/zinko" "$work" || fail "not the one line and the end it should be"
@@ -177,6 +215,9 @@ case "${1:-}" in
     ;;
   nodisplay)
     no_display_at_all
+    ;;
+  display_lost_menu | display_lost_speed | display_lost_memory)
+    display_lost_on "${1#display_lost_}"
     ;;
   full_disk)
     # The record cannot be written at the end: the program says so and ends with status -1.
@@ -349,7 +390,7 @@ case "${1:-}" in
     cmp -s "$work/cards1.rgb" "$work/cards2.rgb" && fail "both runs dealt the same first round"
     ;;
   *)
-    fail "usage: zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay|full_disk"
+    fail "usage: zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay|full_disk|display_lost_menu|display_lost_speed|display_lost_memory"
     ;;
 esac
 echo "zinko e2e $1: ok"

@@ -25,6 +25,7 @@ struct Scene {
   const char* text = "Ab";
   int pictureFrame = 0;
   bool extraDot = false;
+  float handleX = 0;           // the picture's handle, moved before the frame
   bool rewritePixels = false;  // the picture's pixels are written anew before the frame
   bool exposed = false;        // the window system reports the window's content lost
 };
@@ -81,6 +82,7 @@ class StillFrameTest : public HeadlessTest, public ::testing::WithParamInterface
     drawPolygon(triangle);
     if (s.extraDot) drawRectangle(5, 50, 2, 2);
     selectScale(4, 4);
+    picture_->setHandle(s.handleX, 0);
     drawImage(picture_.get(), 80, 40, s.pictureFrame);
   }
   std::unique_ptr<TImage> picture_;
@@ -126,8 +128,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"OneCallMore", {.extraDot = true}, true, 6, 51, {255, 255, 255}},
                       ChangeCase{
                           "PixelsRewritten", {.rewritePixels = true}, true, 80, 40, {0, 0, 255}},
-                      ChangeCase{"WindowExposed", {.exposed = true}, true, 80, 40, kGreen}),
+                      ChangeCase{"WindowExposed", {.exposed = true}, true, 80, 40, kGreen},
+                      ChangeCase{"HandleMoved", {.handleX = 1}, true, 77, 41, kGreen}),
     [](const auto& info) { return info.param.name; });
+
+// Pixels written after the picture was drawn show from the next frame on, however alike the
+// frames' calls: the frame shown was rendered with the old pixels.
+TEST_F(StillFrameTest, PixelsChangedAfterDrawingShowNextFrame) {
+  draw(Scene{});
+  flipFrame(-1);
+  draw(Scene{});
+  paint(0xFF0000FF, 0xFFFF00FF);
+  flipFrame(-1);
+  expectPixel(session_->grabFrame(), 81, 41, kGreen);  // drawn before the pixels changed
+  const int before = session_->framesDrawn();
+  draw(Scene{});
+  flipFrame(-1);
+  EXPECT_EQ(session_->framesDrawn() - before, 1);
+  expectPixel(session_->grabFrame(), 81, 41, {0, 0, 255});
+  draw(Scene{});
+  flipFrame(-1);
+  EXPECT_EQ(session_->framesDrawn() - before, 1) << "and then it is still again";
+}
 
 // Frames left unchanged keep the pace: 60 frames a second, drawn or not.
 TEST_F(HeadlessTest, UnchangedFramesKeepThePace) {

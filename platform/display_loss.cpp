@@ -1,0 +1,41 @@
+// The connection to the display can break under a running program (the X server stops at a
+// logout or a crash). Xlib then calls its fatal-error handler and ends the process itself; the
+// handler here does the program's leaving work first, as a stop signal would.
+#include <SDL.h>
+
+#include "platform/detail/state.h"
+
+// Last: Xlib's macros (Bool, Status, None...) must not reach the platform's own headers.
+#include <X11/Xlib.h>
+
+namespace platform::detail {
+
+namespace {
+
+// Never returns: Xlib would end the process at once if it did.
+int onDisplayLost(::Display* /*connection*/) {
+  leaveOnDisplayLost();
+}
+
+}  // namespace
+
+void watchDisplayConnection() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && SDL_strcmp(driver, "x11") == 0) XSetIOErrorHandler(onDisplayLost);
+}
+
+void leaveOnDisplayLost() {
+  Display& d = display();
+  if (d.lost) leaveProgram(1);  // lost again while leaving: the leaving work could not finish
+  // From here on nothing goes to the display, not even its closing: it cannot answer.
+  d.lost = true;
+  StopWork& stop = state().stop;
+  if (stop.work && !stop.running) {
+    stop.running = true;
+    stop.work();
+    stop.running = false;
+  }
+  leaveProgram(1, "the display was lost");
+}
+
+}  // namespace platform::detail
