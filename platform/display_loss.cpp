@@ -1,7 +1,11 @@
-// The connection to the display can break under a running program (the X server stops at a
-// logout or a crash). Xlib then calls its fatal-error handler and ends the process itself; the
-// handler here does the program's leaving work first, as a stop signal would.
+// The connection to the display can break under a running program (the X server or the Wayland
+// compositor stops at a logout or a crash). Xlib then calls its fatal-error handler and ends the
+// process itself; the handler here does the program's leaving work first, as a stop signal would.
+// SDL's Wayland driver instead reports the broken connection as a quit event, which the event
+// pump hands over to be told apart from a close asked for by the user.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <wayland-client-core.h>
 
 #include "platform/detail/state.h"
 
@@ -22,6 +26,17 @@ int onDisplayLost(::Display* /*connection*/) {
 void watchDisplayConnection() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver && SDL_strcmp(driver, "x11") == 0) XSetIOErrorHandler(onDisplayLost);
+}
+
+void leaveIfDisplayLost() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcmp(driver, "wayland") != 0 || !display().window) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(display().window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return;
+  // Set once the connection fails: a closed socket, a protocol error. A live connection
+  // means the quit was the user's.
+  if (info.info.wl.display && wl_display_get_error(info.info.wl.display) != 0) leaveOnDisplayLost();
 }
 
 void leaveOnDisplayLost() {

@@ -107,6 +107,7 @@ void handle(const SDL_Event& event) {
       state.y = event.motion.y;
       break;
     case SDL_QUIT:
+      detail::leaveIfDisplayLost();  // a quit may be the display going, not the user
       state.closeFlag = true;
       break;
     case SDL_WINDOWEVENT:

@@ -257,6 +257,9 @@ void actOnStopSignal();
 // Lets a broken connection to the display end the program through leaveOnDisplayLost (for the
 // window systems where that can be told apart from a close request).
 void watchDisplayConnection();
+// On a quit event: when the connection to the display turns out broken (on Wayland, where SDL
+// reports it as a quit), the end as below; otherwise nothing.
+void leaveIfDisplayLost();
 // The end when the display is gone: the stop work, one line on standard error, status 1.
 [[noreturn]] void leaveOnDisplayLost();
 
