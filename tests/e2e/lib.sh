@@ -111,6 +111,28 @@ own_display() {
   unset XAUTHORITY
 }
 
+# own_compositor DIR: a Wayland compositor of the script's own (weston, shown in an X server of
+# its own: without a seat to give input, a headless one is not what a desktop is), its socket
+# and runtime folder private to DIR; sets WAYLAND_DISPLAY, XDG_RUNTIME_DIR and own_compositor
+# (its process id). Its log goes to DIR/weston.log.
+own_compositor() {
+  local dir=$1 _
+  own_display 1280x1024x24 "$dir" || return 1
+  mkdir -m 0700 "$dir/runtime"
+  export XDG_RUNTIME_DIR="$dir/runtime" WAYLAND_DISPLAY=e2e-wayland
+  weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --width=1200 \
+    --height=960 >"$dir/weston.log" 2>&1 &
+  own_compositor=$!
+  disown "$own_compositor"
+  for _ in $(seq 1 100); do
+    [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] && return 0
+    kill -0 "$own_compositor" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "e2e: no Wayland compositor of its own; it said: $(tail -n 5 "$dir/weston.log")" >&2
+  return 1
+}
+
 # start_window_manager: a window manager for the rest of the script, for what only one does
 # (full screen on F11, sizes asked of the window).
 start_window_manager() {

@@ -3,7 +3,7 @@
 # usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|
 #   signal_int|signal_term|signal_hup|nodisplay|full_disk
 #   or (with an X server of its own): bash zinko_e2e.sh display_lost_menu|display_lost_speed|
-#   display_lost_memory
+#   display_lost_memory|display_lost_wayland
 # Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
@@ -11,6 +11,7 @@ source "$E2E_LIB"
 # The program runs from a copy beside its pictures, so that its record file lands there.
 work=$(mktemp -d)
 trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null
+  [[ -n "${own_compositor:-}" ]] && kill "$own_compositor" 2>/dev/null || true
   [[ -n "${own_server:-}" ]] && kill "$own_server" 2>/dev/null || true' EXIT
 cp "$ZINKO" "$(dirname "$ZINKO")/c.png" "$(dirname "$ZINKO")/d.png" "$work/"
 
@@ -202,6 +203,54 @@ display_lost_on() {
     fail "it said: $(cat "$work/said")"
 }
 
+# band_share FILE: the share of a screenshot in the menu's band colour (within a few levels).
+band_share() {
+  /usr/bin/convert "$1" -fuzz 2% -fill white -opaque "rgb(144,152,255)" -fill black \
+    +opaque white -format "%[fx:mean]" info:
+}
+
+# The menu shows in the compositor's screen: a good part of its picture has the band colour.
+menu_in_compositor() {
+  shot root "$work/screen.png"
+  awk -v share="$(band_share "$work/screen.png")" 'BEGIN { exit !(share > 0.05) }'
+}
+
+# The Wayland compositor stops under the program on its menu: the program saves the record
+# (the file is replaced), says in one line that the display was lost, and ends with a non-zero
+# status within a second.
+display_lost_under_wayland() {
+  local inode status took started
+  own_compositor "$work" || fail "no Wayland compositor to stop"
+  ! menu_in_compositor || fail "the band colour shows before the program runs"
+  printf '\xfb\xff\xff\xff' >"$work/pnt" # a record of -5
+  inode=$(stat -c %i "$work/pnt")
+  # libdecor without a plugin says so on standard error; window decorations play no part here.
+  (cd / && exec env -u DISPLAY SDL_VIDEODRIVER=wayland SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0 \
+    "$work/zinko" 2> >(tee "$work/said" >&2)) &
+  pid=$!
+  wait_until 60 menu_in_compositor || fail "no menu in the compositor's screen"
+  kill -0 "$pid" || fail "the program ended before the compositor stopped"
+  [[ "$(stat -c %i "$work/pnt")" == "$inode" ]] || fail "the record was written before the end"
+  started=$(date +%s%N)
+  kill -KILL "$own_compositor"
+  wait_exit "$pid" 10 >"$work/status" || fail "the program outlived its compositor"
+  took=$((($(date +%s%N) - started) / 1000000))
+  pid=""
+  status=$(cat "$work/status")
+  echo "compositor lost on the menu: status $status after $took ms"
+  ((status != 0)) || fail "status 0 after the compositor was lost"
+  # A second is what is asked; the rest is room for a machine shared with builds.
+  ((took < 2000)) || fail "it took $took ms to end after the compositor was lost"
+  [[ "$(stat -c %i "$work/pnt")" != "$inode" ]] || fail "the record was not saved"
+  [[ "$(record_bytes)" == fbffffff ]] || fail "the record saved is $(record_bytes), not -5"
+  for _ in $(seq 1 30); do # the copy of what it said may come a moment later
+    grep -q 'display was lost' "$work/said" && break
+    sleep 0.1
+  done
+  [[ "$(wc -l <"$work/said")" == 1 ]] && grep -q 'display was lost' "$work/said" ||
+    fail "it said: $(cat "$work/said")"
+}
+
 # Without a display the program says so in one line and ends at once, writing nothing.
 no_display_at_all() {
   expect_no_display "$work/zinko" "$work" || fail "not the one line and the end it should be"
@@ -218,6 +267,9 @@ case "${1:-}" in
     ;;
   display_lost_menu | display_lost_speed | display_lost_memory)
     display_lost_on "${1#display_lost_}"
+    ;;
+  display_lost_wayland)
+    display_lost_under_wayland
     ;;
   full_disk)
     # The record cannot be written at the end: the program says so and ends with status -1.
@@ -390,7 +442,7 @@ case "${1:-}" in
     cmp -s "$work/cards1.rgb" "$work/cards2.rgb" && fail "both runs dealt the same first round"
     ;;
   *)
-    fail "usage: zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay|full_disk|display_lost_menu|display_lost_speed|display_lost_memory"
+    fail "usage: zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay|full_disk|display_lost_menu|display_lost_speed|display_lost_memory|display_lost_wayland"
     ;;
 esac
 echo "zinko e2e $1: ok"
