@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include <optional>
+
 #include "platform/detail/state.h"
 
 namespace platform {
@@ -28,22 +30,18 @@ int buttonIndex(Uint8 sdlButton) {
 }
 
 // The keys that move the focus, by virtual-key code.
-bool focusMoveOf(int code, FocusMove& move) {
+std::optional<FocusMove> focusMoveOf(int code) {
   switch (code) {
     case kKeyLeft:
-      move = FocusMove::kLeft;
-      return true;
+      return FocusMove::kLeft;
     case kKeyRight:
-      move = FocusMove::kRight;
-      return true;
+      return FocusMove::kRight;
     case kKeyUp:
-      move = FocusMove::kUp;
-      return true;
+      return FocusMove::kUp;
     case kKeyDown:
-      move = FocusMove::kDown;
-      return true;
+      return FocusMove::kDown;
     default:
-      return false;
+      return std::nullopt;
   }
 }
 
@@ -55,10 +53,9 @@ detail::Activator activatorOf(int code) {
 
 void handleKeyDown(const SDL_KeyboardEvent& key) {
   const int code = detail::virtualKeyOf(key.keysym.sym);
-  FocusMove move{};
-  const bool movesFocus = focusMoveOf(code, move);
+  const std::optional<FocusMove> move = focusMoveOf(code);
   if (key.repeat) {
-    if (movesFocus) detail::focusKey(move, true);  // a held arrow walks on; nothing else repeats
+    if (move) detail::focusKey(*move, true);  // a held arrow walks on; nothing else repeats
     return;
   }
   if (key.keysym.sym == SDLK_F11) {
@@ -71,7 +68,7 @@ void handleKeyDown(const SDL_KeyboardEvent& key) {
   }
   if (code == 0) return;
   input().keys[code].press();
-  if (movesFocus) detail::focusKey(move);
+  if (move) detail::focusKey(*move);
   if (detail::Activator by = activatorOf(code)) detail::activatorDown(by);
 }
 

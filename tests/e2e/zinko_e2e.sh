@@ -195,6 +195,11 @@ display_lost_on() {
   ((took < 1000)) || fail "it took $took ms to end after the display was lost"
   value=$(od -An -td4 "$work/pnt" | tr -d ' ')
   ((value >= 0 && value <= 1000)) || fail "the new record was not saved (record $value)"
+  said_display_lost
+}
+
+# The program said one line, that the display was lost.
+said_display_lost() {
   for _ in $(seq 1 30); do # the copy of what it said may come a moment later
     grep -q 'display was lost' "$work/said" && break
     sleep 0.1
@@ -243,12 +248,7 @@ display_lost_under_wayland() {
   ((took < 2000)) || fail "it took $took ms to end after the compositor was lost"
   [[ "$(stat -c %i "$work/pnt")" != "$inode" ]] || fail "the record was not saved"
   [[ "$(record_bytes)" == fbffffff ]] || fail "the record saved is $(record_bytes), not -5"
-  for _ in $(seq 1 30); do # the copy of what it said may come a moment later
-    grep -q 'display was lost' "$work/said" && break
-    sleep 0.1
-  done
-  [[ "$(wc -l <"$work/said")" == 1 ]] && grep -q 'display was lost' "$work/said" ||
-    fail "it said: $(cat "$work/said")"
+  said_display_lost
 }
 
 # Without a display the program says so in one line and ends at once, writing nothing.
