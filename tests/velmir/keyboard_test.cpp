@@ -176,13 +176,18 @@ TEST_F(KeyboardTest, AHeldEnterPlaysOneCard) {
   ClickAt(1, kTwoPlayerButton);
   At(4, [this] { session.tapKey(kKeyRight); });  // shows the focus on place 1
   At(6, [this] { session.pressKey(kKeyEnter); });
-  At(20, [this] {
+  // Still held, the focus goes on to seat 2's second card (value 1, not blocked by seat 1's 0),
+  // and the desktop repeats the key.
+  At(8, [this] { session.tapKey(kKeyRight); });
+  for (int frame = 10; frame < 22; frame += 2)
+    At(frame, [this] { session.pressKey(kKeyEnter, true); });
+  At(22, [this] {
     EXPECT_EQ(cnt[1], 1) << "held, the press plays once";
     EXPECT_EQ(cnt[2], 0) << "nor does the hold play the other seat's card under it";
     EXPECT_EQ(turn, 2);
     session.releaseKey(kKeyEnter);
   });
-  RunTo(21);
+  RunTo(23);
 }
 
 // A whole game against the computer, by keys alone: the player looks at the screen (which
