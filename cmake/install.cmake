@@ -9,8 +9,40 @@ set(CARDGAMES_GAMES_BINDIR "games" CACHE STRING "Where the links to the programs
 # each player's record in a folder of their own; an install into a folder the player owns keeps
 # the record beside the program.
 option(CARDGAMES_PLAYER_RECORDS "Install zinko's launcher that keeps a record for each player" OFF)
-set(CARDGAMES_SCREENSHOT_URL "https://velmir-zinko.example.org/screenshots"
+# Where a packager publishes the pictures of docs/screenshots, an https address (software centres
+# flag plain http); without one the metainfo lists no screenshots, so a software centre never
+# shows a picture it cannot fetch.
+set(CARDGAMES_SCREENSHOT_URL ""
     CACHE STRING "Address of the published screenshots named in the AppStream metainfo")
+if(CARDGAMES_SCREENSHOT_URL AND NOT CARDGAMES_SCREENSHOT_URL MATCHES "^https://[^/ ]+")
+  message(FATAL_ERROR "CARDGAMES_SCREENSHOT_URL must be an https address, not '${CARDGAMES_SCREENSHOT_URL}'")
+endif()
+string(REGEX REPLACE "/+$" "" screenshot_url "${CARDGAMES_SCREENSHOT_URL}")
+
+# Each game's screenshots for software centres: file in docs/screenshots, then its caption; the
+# first is the default one.
+set(velmir_SCREENSHOTS "velmir-game.png" "A game in progress" "velmir-start.png" "The start screen")
+set(zinko_SCREENSHOTS "zinko-memory.png" "The memory grid" "zinko-speed.png" "A speed round")
+
+# screenshot_block(GAME OUT): the metainfo's <screenshots> element, or nothing without an address.
+function(screenshot_block game out)
+  set(block "")
+  if(screenshot_url)
+    set(items ${${game}_SCREENSHOTS})
+    set(kind " type=\"default\"")
+    string(APPEND block "  <screenshots>\n")
+    while(items)
+      list(POP_FRONT items file caption)
+      string(APPEND block "    <screenshot${kind}>\n"
+                          "      <caption>${caption}</caption>\n"
+                          "      <image>${screenshot_url}/${file}</image>\n"
+                          "    </screenshot>\n")
+      set(kind "")
+    endwhile()
+    string(APPEND block "  </screenshots>\n")
+  endif()
+  set(${out} "${block}" PARENT_SCOPE)
+endfunction()
 
 set(velmir_APP_ID org.cardgames.velmir)
 set(zinko_APP_ID org.cardgames.zinko)
@@ -57,7 +89,7 @@ foreach(game velmir zinko)
     message(STATUS \"Installing: \${apps}/${APP_ID}.desktop\")
   ")
 
-  set(SCREENSHOT_URL ${CARDGAMES_SCREENSHOT_URL})
+  screenshot_block(${game} SCREENSHOTS)
   configure_file(data/${game}.metainfo.xml.in ${CMAKE_BINARY_DIR}/data/${APP_ID}.metainfo.xml @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/data/${APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   configure_file(data/${game}.6 ${CMAKE_BINARY_DIR}/data/${game}.6 @ONLY)

@@ -6,6 +6,7 @@
 # machine)
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/player.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/metainfo.sh"
 source_dir=$1
 work=$(mktemp -d)
 pid=
@@ -35,6 +36,17 @@ for package in velmir zinko; do
   fi
 done
 
+# One maintainer throughout debian/, at the address the project's own commits carry.
+maintainer=$(sed -n 's/^Maintainer: //p' "$source_dir/debian/control")
+[[ "$maintainer" == *"<"*"@"*">" ]] || fail "debian/control names no maintainer address: '$maintainer'"
+grep -qF -- " -- $maintainer  " "$source_dir/debian/changelog" || fail "debian/changelog is signed by someone else than $maintainer"
+grep -qxF "Upstream-Contact: $maintainer" "$source_dir/debian/copyright" || fail "debian/copyright names another contact than $maintainer"
+if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+  address=${maintainer##*<}
+  address=${address%>}
+  git -C "$source_dir" log --format='%ae' | grep -qxF "$address" || fail "no commit of the project carries the maintainer address $address"
+fi
+
 # dpkg-buildpackage writes beside the source folder, so the build runs on a copy.
 copy=$work/cardgames
 mkdir -p "$copy"
@@ -63,6 +75,10 @@ apt_get install "${debs[@]}" >"$work/apt.log" 2>&1 || {
   fail "apt could not install the packages"
 }
 dpkg -L velmir zinko | sort >"$work/files"
+# What a software centre reads: nothing it would warn of, and no picture it cannot fetch.
+for game in velmir zinko; do
+  said=$(metainfo_clean "/usr/share/metainfo/org.cardgames.$game.metainfo.xml") || fail "installed metainfo of $game: $said"
+done
 
 player_setup "$work"
 

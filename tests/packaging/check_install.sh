@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # usage: check_install.sh BUILD_DIR (inside xvfb-run)
 source "$E2E_LIB"
+source "$(dirname "${BASH_SOURCE[0]}")/metainfo.sh"
 build=$1
 prefix=$(mktemp -d)
 pid=
@@ -27,7 +28,9 @@ for game in velmir zinko; do
   desktop=$prefix/share/applications/$id.desktop
   desktop-file-validate "$desktop" || fail "desktop entry of $game"
   grep -qx "Exec=$prefix/games/$game" "$desktop" || fail "desktop entry of $game does not start the link"
-  appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo of $game"
+  # A dock ties the window (whose class is the id) to this entry and its icon.
+  grep -qx "StartupWMClass=$id" "$desktop" || fail "desktop entry of $game names no window class $id"
+  said=$(metainfo_clean "$prefix/share/metainfo/$id.metainfo.xml") || fail "metainfo of $game: $said"
   warnings=$(man --warnings -l "$prefix/share/man/man6/$game.6" 2>&1 >/dev/null)
   [[ -z "$warnings" ]] || fail "man page of $game: $warnings"
   for size in 48 128 256; do
