@@ -44,7 +44,8 @@ grep -qxF "Upstream-Contact: $maintainer" "$source_dir/debian/copyright" || fail
 if git -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
   address=${maintainer##*<}
   address=${address%>}
-  git -C "$source_dir" log --format='%ae' | grep -qxF "$address" || fail "no commit of the project carries the maintainer address $address"
+  authors=$(git -C "$source_dir" log --format='%ae' | sort -u)
+  grep -qxF "$address" <<<"$authors" || fail "no commit of the project carries the maintainer address $address"
 fi
 
 # dpkg-buildpackage writes beside the source folder, so the build runs on a copy.
