@@ -241,6 +241,11 @@ void HeadlessSession::gainFocus() {
 void HeadlessSession::exposeWindow() {
   pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
 }
+void HeadlessSession::loseRenderTargets(bool device) {
+  SDL_Event event{};
+  event.type = device ? SDL_RENDER_DEVICE_RESET : SDL_RENDER_TARGETS_RESET;
+  push(event);
+}
 
 namespace {
 

@@ -82,6 +82,9 @@ class HeadlessSession {
   void gainFocus();
   // The window shows again what was covered: the picture there may be gone.
   void exposeWindow();
+  // The renderer says what its drawing targets held is gone (with `device`, every texture it
+  // made), as a graphics driver may after a mode change or a reset.
+  void loseRenderTargets(bool device);
   // The connection to the display breaks, as when its server stops; called inside a run, it
   // ends the run the way the program would end.
   [[noreturn]] void loseDisplay();
