@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/detail/canvas_driver.h"
 #include "platform/detail/frame_record.h"
+#include "platform/detail/frame_scaler.h"
 #include "platform/detail/state.h"
 #include "platform/input.h"
 #include "platform/process.h"
@@ -167,7 +168,10 @@ void flipFrame(int sync) {
     } else {
       setVsync(sync > 0 ? 1 : 0);
     }
-    d.redraw = false;
+    frameScaler().finishFrame();
+    if (h.active && h.windowShown) h.windowShown();
+    // Drawings lost on their way to the window leave it unfinished: the next frame is drawn.
+    d.redraw = frameScaler().lostThisFrame();
     SDL_RenderPresent(d.renderer);
     if (sync > 0) d.lastBlank = detail::microsecondClock();
     ++h.framesDrawn;
@@ -176,6 +180,7 @@ void flipFrame(int sync) {
   }
   detail::recordFrameShown(drawn);
   canvasDriver().frameDone();
+  frameScaler().frameDone();
   // Looking for pads takes a while: not before the first frame is on screen. A headless
   // session looks only when a test plugs one in.
   if (!h.active) detail::startPads();

@@ -131,7 +131,7 @@ void handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      detail::display().redraw = true;
+      frameScaler().targetsLost(event.type == SDL_RENDER_DEVICE_RESET);  // and draws anew
       break;
     default:
       break;

@@ -116,6 +116,7 @@ void TCanvasDriver::clear() {
 void TCanvasDriver::flush() {
   if (batches_.empty()) return;
   if (SDL_Renderer* renderer = detail::display().renderer; renderer && !detail::display().lost) {
+    frameScaler().beginDrawing();
     for (const Batch& batch : batches_) {
       if (batch.clear) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

@@ -42,6 +42,10 @@ TCanvasDriver& canvasDriver() {
   return detail::state().driver;
 }
 
+TFrameScaler& frameScaler() {
+  return detail::state().scaler;
+}
+
 TextureAtlas& textureAtlas() {
   return detail::state().atlas;
 }

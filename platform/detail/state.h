@@ -19,6 +19,7 @@
 #include "platform/detail/atlas.h"
 #include "platform/detail/canvas_driver.h"
 #include "platform/detail/frame_record.h"
+#include "platform/detail/frame_scaler.h"
 #include "platform/detail/renderer_stamp.h"
 #include "platform/focus.h"
 #include "platform/help.h"
@@ -54,7 +55,9 @@ struct Headless {
   bool drawEveryFrame = false;  // for measuring what drawing a frame costs
   std::function<void(int)> frameHook;
   std::function<void()> beforePresent;  // reads the frame back
+  std::function<void()> windowShown;    // reads the window back once the frame is scaled to it
   testing::Frame shownFrame;            // the frame read back before it was shown
+  testing::Frame windowFrame;           // the window read back as the frame was shown
   std::string endMessage;               // what the program said as the last run ended
   SDL_Joystick* pad = nullptr;          // the session's virtual pad, while plugged in
 };
@@ -180,6 +183,7 @@ struct PlatformState {
   HelpState help;
   TCanvas canvas;        // the drawing state the select operations change
   TCanvasDriver driver;  // drawings on their way to the renderer
+  TFrameScaler scaler;   // how the frame reaches a window of another size
   TextureAtlas atlas;    // texture pages shared by every picture
   FontGlyphs font;
   FrameRecord record;  // what the frame being drawn and the frame on screen drew

@@ -28,7 +28,27 @@ void readBackInto(Frame& frame) {
   frame.width = d.width;
   frame.height = d.height;
   frame.rgba.resize(static_cast<std::size_t>(d.width) * d.height * 4);
-  SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), d.width * 4);
+  // Never more than the game's size, whatever the window's.
+  const SDL_Rect area{0, 0, d.width, d.height};
+  SDL_RenderReadPixels(d.renderer, &area, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), d.width * 4);
+}
+
+// Reads the whole window, in its own pixels, into the frame given.
+void readWindowInto(Frame& frame) {
+  SDL_Renderer* renderer = detail::display().renderer;
+  int width = 0, height = 0;
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) {
+    frame = Frame{};
+    return;
+  }
+  int logicalWidth = 0, logicalHeight = 0;
+  SDL_RenderGetLogicalSize(renderer, &logicalWidth, &logicalHeight);
+  SDL_RenderSetLogicalSize(renderer, 0, 0);  // the viewport becomes the whole window
+  frame.width = width;
+  frame.height = height;
+  frame.rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), width * 4);
+  SDL_RenderSetLogicalSize(renderer, logicalWidth, logicalHeight);
 }
 
 Frame readBack() {
@@ -221,6 +241,11 @@ void HeadlessSession::gainFocus() {
 void HeadlessSession::exposeWindow() {
   pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
 }
+void HeadlessSession::loseRenderTargets(bool device) {
+  SDL_Event event{};
+  event.type = device ? SDL_RENDER_DEVICE_RESET : SDL_RENDER_TARGETS_RESET;
+  push(event);
+}
 
 namespace {
 
@@ -302,6 +327,15 @@ const std::vector<DrawCall>& HeadlessSession::drawnCalls() const {
 }
 Frame HeadlessSession::readCurrentFrame() const {
   return readBack();
+}
+void HeadlessSession::setWindowSize(int width, int height) {
+  SDL_Window* window = detail::display().window;
+  if (!window) return;
+  SDL_SetWindowSize(window, width, height);
+  detail::headless().windowShown = [] { readWindowInto(detail::headless().windowFrame); };
+}
+const Frame& HeadlessSession::grabWindow() const {
+  return detail::headless().windowFrame;
 }
 void HeadlessSession::setBatching(bool on) {
   canvasDriver().setBatching(on);

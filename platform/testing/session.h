@@ -82,6 +82,9 @@ class HeadlessSession {
   void gainFocus();
   // The window shows again what was covered: the picture there may be gone.
   void exposeWindow();
+  // The renderer says what its drawing targets held is gone (with `device`, every texture it
+  // made), as a graphics driver may after a mode change or a reset.
+  void loseRenderTargets(bool device);
   // The connection to the display breaks, as when its server stops; called inside a run, it
   // ends the run the way the program would end.
   [[noreturn]] void loseDisplay();
@@ -121,6 +124,16 @@ class HeadlessSession {
   const std::vector<DrawCall>& drawnCalls() const;
   // Reads the frame being drawn now, before it is shown.
   Frame readCurrentFrame() const;
+
+  // Gives the open window another size, as a player dragging its edge would (in window pixels;
+  // pointer events pushed from then on are in window pixels too, mapped to the game's as on a
+  // real screen). The offscreen driver cannot draw beyond the size the window opened at, so
+  // only smaller sizes show true pictures. From then on each shown frame is also read back as
+  // the window shows it.
+  void setWindowSize(int width, int height);
+  // The whole window as the last drawn frame left it, bars and all, in window pixels; empty
+  // before setWindowSize.
+  const Frame& grabWindow() const;
   // Switches drawing batches off (one renderer call per drawing), for measurements.
   void setBatching(bool on);
   // Renderer calls made so far (for measurements).

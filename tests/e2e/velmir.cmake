@@ -10,3 +10,11 @@ foreach(case window play keys help escape exit close close_in_game signal_int si
     TIMEOUT 120
     ENVIRONMENT "${E2E_ENV};VELMIR=$<TARGET_FILE:velmir>")
 endforeach()
+# Windows of 0.75 and 2.4 times the game's size: the screen holds the larger.
+cardgames_xvfb(xvfb 2560x1920x24)
+add_test(NAME velmir_e2e_scaled
+  COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/velmir_e2e.sh scaled)
+set_tests_properties(velmir_e2e_scaled PROPERTIES
+  LABELS e2e
+  TIMEOUT 120
+  ENVIRONMENT "${E2E_ENV};VELMIR=$<TARGET_FILE:velmir>")

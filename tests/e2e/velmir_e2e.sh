@@ -1,6 +1,6 @@
 # The real velmir program in a real X window, driven with xdotool.
 # usage (inside xvfb-run): bash velmir_e2e.sh window|play|keys|help|escape|exit|close|
-#   close_in_game|signal_int|signal_term|signal_hup|nodisplay|expose|resize|renderers
+#   close_in_game|signal_int|signal_term|signal_hup|nodisplay|expose|resize|renderers|scaled
 # Needs VELMIR (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 source "$E2E_LIB"
 
@@ -208,6 +208,91 @@ case_renderers() {
   kill "$wm"
 }
 
+# rows_kept GAME SMALL: whether every lit pixel of seat 1's score text in the frame at 800 x 600
+# (48 x 16 from (681, 574)) still shows where it falls in the window at three quarters: at a
+# third of the way from the box's ground to the text's light or brighter.
+rows_kept() {
+  /usr/bin/convert "$1" -crop 48x16+681+574 +repage -depth 8 txt:- >"$shots/text-game.txt"
+  /usr/bin/convert "$2" -crop 40x14+510+430 +repage -depth 8 txt:- >"$shots/text-small.txt"
+  awk -F'[(),]' '
+    FNR == 1 { file++; next }
+    file == 1 { game[$1, $2 + 0] = $3 }
+    file == 2 { small[$1, $2 + 0] = $3 }
+    END {
+      for (key in game) {
+        if (game[key] > 170) { ink += game[key]; lit++ }
+        else if (game[key] < 150) { ground += game[key]; dark++ }
+      }
+      if (lit < 20 || dark == 0) { print "no text at 800 x 600"; exit 1 }
+      threshold = ground / dark + (ink / lit - ground / dark) / 3
+      for (key in game) {
+        if (game[key] <= 170) continue
+        split(key, at, SUBSEP)
+        x = at[1] + 681; y = at[2] + 574
+        wx = int((x + 0.5) * 0.75) - 510
+        first = int(y * 0.75) - 430; last = int((y + 1) * 0.75 + 0.999) - 1 - 430
+        best = 0
+        for (wy = first; wy <= last; wy++) if (small[wx, wy] > best) best = small[wx, wy]
+        if (best <= threshold) { gone++; rows[y] = 1 }
+      }
+      for (y in rows) print "row " y " of the text lost pixels"
+      print lit " lit pixels, " gone + 0 " gone"
+      exit gone > 0
+    }' "$shots/text-game.txt" "$shots/text-small.txt"
+}
+
+# sharp FILE: whether seat 1's score text at 2.4 times (around (1625, 1375), 130 x 40) has sharp
+# edges: few of its pixels lie between the box's ground and the text's light.
+sharp() {
+  /usr/bin/convert "$1" -crop 130x40+1625+1375 +repage -depth 8 txt:- |
+    awk -F'[(),]' '
+      NR > 1 { v[NR] = $3; if (NR == 2 || $3 < low) low = $3; if ($3 > high) high = $3 }
+      END {
+        for (i in v) {
+          n++
+          if (v[i] > low + (high - low) / 4 && v[i] < high - (high - low) / 4) between++
+        }
+        printf "%d of %d pixels between %d and %d\n", between, n, low, high
+        exit !(high - low > 80 && between * 100 < n * 2)
+      }'
+}
+
+# Smaller than the game (600 x 450, three quarters) the frame is smoothed down: every lit pixel
+# of the score text at 800 x 600 still shows, and clicks land as at 800 x 600. Larger (1920 x
+# 1440, 2.4 times) it is drawn at the window's own resolution: the text's edges stay sharp.
+case_scaled() {
+  start
+  click "$id" 400 470 # "2Pl"
+  sleep 0.5
+  click "$id" 355 500 # seat 1 plays its fourth card (face value 3): its box reads 3/0
+  xdotool mousemove --window "$id" 300 300
+  sleep 1.8
+  shot "$id" "$shots/game.png"
+  mkdir -p "$SCREENSHOT_DIR"
+
+  xdotool windowmove --sync "$id" 0 0 # all of it on the screen, for the screenshot
+  xdotool windowsize --sync "$id" 1920 1440
+  xdotool mousemove --window "$id" 720 720
+  sleep 1
+  [[ "$(geometry_of "$id")" == 1920x1440 ]] || fail "the window is $(geometry_of "$id")"
+  shot "$id" "$shots/big.png"
+  cp "$shots/big.png" "$SCREENSHOT_DIR/velmir-1920x1440.png"
+  sharp "$shots/big.png" || fail "the score text is blurred at 1920 x 1440"
+
+  xdotool windowsize --sync "$id" 600 450
+  xdotool mousemove --window "$id" 225 225
+  sleep 1
+  [[ "$(geometry_of "$id")" == 600x450 ]] || fail "the window is $(geometry_of "$id")"
+  shot "$id" "$shots/small.png"
+  cp "$shots/small.png" "$SCREENSHOT_DIR/velmir-600x450.png"
+  rows_kept "$shots/game.png" "$shots/small.png" || fail "the score text lost rows at 600 x 450"
+
+  xdotool key Escape
+  sleep 0.5
+  click "$id" 300 416 # "Exit" at (400, 555)
+  expect_exit_zero
+}
+
 # Starts a two-player game and checks that the game screen shows (seat 1's score box).
 start_game() {
   shot "$id" "$shots/start.png"
@@ -338,7 +423,7 @@ case_nodisplay() {
 }
 
 case "${1:-}" in
-  window | play | keys | help | escape | exit | close | close_in_game | nodisplay | expose | resize | renderers)
+  window | play | keys | help | escape | exit | close | close_in_game | nodisplay | expose | resize | renderers | scaled)
     "case_$1"
     ;;
   signal_int | signal_term | signal_hup)

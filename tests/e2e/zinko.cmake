@@ -22,3 +22,11 @@ foreach(screen menu speed memory wayland)
     TIMEOUT 120
     ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 endforeach()
+# Windows of 0.75 and 2.4 times the game's size: the screen holds the larger.
+cardgames_xvfb(xvfb 2560x1920x24)
+add_test(NAME zinko_e2e_scaled
+  COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh scaled)
+set_tests_properties(zinko_e2e_scaled PROPERTIES
+  LABELS e2e
+  TIMEOUT 120
+  ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|
+# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|scaled|
 #   signal_int|signal_term|signal_hup|nodisplay|full_disk
 #   or (with an X server of its own): bash zinko_e2e.sh display_lost_menu|display_lost_speed|
 #   display_lost_memory|display_lost_wayland
@@ -424,6 +424,33 @@ case "${1:-}" in
     escape_ends_program
     kill "$wm"
     ;;
+  scaled)
+    # Zinko-Memory at 2.4 and at 0.75 times the game's size: the picture fills the window, its
+    # bands where they are at 1024 x 768, scaled.
+    start
+    wait_screen menu
+    click "$id" 400 190 # the Zinko-Memory band
+    wait_screen memory
+    mkdir -p "$SCREENSHOT_DIR"
+    xdotool windowmove --sync "$id" 0 0 # all of it on the screen, for the screenshot
+    xdotool windowsize --sync "$id" 2458 1843
+    sleep 1
+    [[ "$(geometry_of "$id")" == 2458x1843 ]] || fail "the window is $(geometry_of "$id")"
+    shot "$id" "$work/big.png"
+    cp "$work/big.png" "$SCREENSHOT_DIR/zinko-2458x1843.png"
+    # shellcheck disable=SC2046
+    is_colour $(pixel "$work/big.png" 1872 360) 144 152 255 || fail "no band at 2.4 times"
+    xdotool windowsize --sync "$id" 768 576
+    sleep 1
+    [[ "$(geometry_of "$id")" == 768x576 ]] || fail "the window is $(geometry_of "$id")"
+    shot "$id" "$work/small.png"
+    cp "$work/small.png" "$SCREENSHOT_DIR/zinko-768x576.png"
+    # shellcheck disable=SC2046
+    is_colour $(pixel "$work/small.png" 585 112) 144 152 255 || fail "no band at 0.75 times"
+    xdotool key Escape
+    sleep 0.5
+    escape_ends_program
+    ;;
   deals)
     # Two runs, started at different moments, deal different first Zinko-Speed rounds: the
     # cards' pixels differ.
@@ -442,7 +469,7 @@ case "${1:-}" in
     cmp -s "$work/cards1.rgb" "$work/cards2.rgb" && fail "both runs dealt the same first round"
     ;;
   *)
-    fail "usage: zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|signal_int|signal_term|signal_hup|nodisplay|full_disk|display_lost_menu|display_lost_speed|display_lost_memory|display_lost_wayland"
+    fail "usage: zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|scaled|signal_int|signal_term|signal_hup|nodisplay|full_disk|display_lost_menu|display_lost_speed|display_lost_memory|display_lost_wayland"
     ;;
 esac
 echo "zinko e2e $1: ok"
