@@ -148,8 +148,8 @@ std::vector<std::uint8_t>& ImageAccess::pixels(const TImage& image) {
 }
 
 void ImageAccess::release(const TImage& image) {
-  const ImagePlacement& plain = image.textures_->placements[0];
-  if (image.source_ && plain.texture && image.textures_->stamp.current())
+  // A drawing in the other way (masked or not) later makes the pixels again, once.
+  if (image.source_ && image.textures_->stamp.current())
     std::vector<std::uint8_t>().swap(image.rgba_);
 }
 
@@ -176,7 +176,12 @@ void ImageAccess::placeWaiting(bool filtered) {
     pictures.push_back(AtlasPicture{sheet.data(), image->sheetWidth_, image->sheetHeight_,
                                     image->sheetWidth_ * 4});
   }
-  const std::vector<TextureRegion> regions = textureAtlas().placeTogether(pictures, filtered);
+  // A picture too large for a page keeps its pixels: a texture of its own when drawn.
+  const auto copied = [&group](std::size_t i) {
+    if (group[i]->source_) std::vector<std::uint8_t>().swap(group[i]->rgba_);
+  };
+  const std::vector<TextureRegion> regions =
+      textureAtlas().placeTogether(pictures, filtered, copied);
   for (std::size_t i = 0; i < group.size(); ++i) {
     const TextureRegion& region = regions[i];
     ImageTextures& textures = *group[i]->textures_;

@@ -118,8 +118,9 @@ std::size_t TextureAtlas::fitting(const std::vector<AtlasPicture>& pictures, std
   return 0;
 }
 
-std::vector<TextureRegion> TextureAtlas::placeTogether(const std::vector<AtlasPicture>& pictures,
-                                                       bool filtered) {
+std::vector<TextureRegion> TextureAtlas::placeTogether(
+    const std::vector<AtlasPicture>& pictures, bool filtered,
+    const std::function<void(std::size_t)>& copied) {
   if (stamp_.renew()) reset(false);
   std::vector<TextureRegion> regions(pictures.size());
   std::size_t first = 0;
@@ -130,32 +131,43 @@ std::vector<TextureRegion> TextureAtlas::placeTogether(const std::vector<AtlasPi
       ++first;
       continue;
     }
-    Page* page = newPage(filtered, size);
-    if (!page) return regions;
-    // The pixels go up in one piece: the rows and columns in use, borders included.
-    std::vector<TextureRegion> placed(count);
-    int usedWidth = page->white.x + kWhiteSide + kBorder;
+    // The page's pixels are put together first and go up in one piece (the rows and columns in
+    // use, borders included); each picture may let its own pixels go once copied, before the
+    // page takes its memory.
+    Page layout{nullptr, filtered, ShelfSpace{size.width, size.height}, {}};
+    int whiteX = 0, whiteY = 0;
+    reserve(layout, kWhiteSide, kWhiteSide, whiteX, whiteY);
+    int usedWidth = whiteX + kWhiteSide + kBorder;
     for (std::size_t i = 0; i < count; ++i) {
       const AtlasPicture& picture = pictures[first + i];
-      TextureRegion& region = placed[i];
-      reserve(*page, picture.width, picture.height, region.x, region.y);
-      region = TextureRegion{page->texture, region.x, region.y, size.width, size.height};
+      TextureRegion& region = regions[first + i];
+      reserve(layout, picture.width, picture.height, region.x, region.y);
       usedWidth = std::max(usedWidth, region.x + picture.width + kBorder);
     }
-    const int usedHeight = page->space.shelfY + page->space.shelfHeight;
+    const int usedHeight = layout.space.shelfY + layout.space.shelfHeight;
     const std::size_t stride = static_cast<std::size_t>(usedWidth) * 4;
     std::vector<std::uint8_t> pixels(stride * usedHeight, 0);
     const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
-    copyBordered(pixels.data(), stride, page->white.x, page->white.y,
+    copyBordered(pixels.data(), stride, whiteX, whiteY,
                  AtlasPicture{white.data(), kWhiteSide, kWhiteSide, kWhiteSide * 4});
-    for (std::size_t i = 0; i < count; ++i)
-      copyBordered(pixels.data(), stride, placed[i].x, placed[i].y, pictures[first + i]);
-    detail::flushDrawing();
+    for (std::size_t i = 0; i < count; ++i) {
+      copyBordered(pixels.data(), stride, regions[first + i].x, regions[first + i].y,
+                   pictures[first + i]);
+      if (copied) copied(first + i);
+    }
+    Page* page = newPage(filtered, size);
+    if (!page) return regions;
+    page->space = layout.space;
+    // Nothing drawn yet can use a new page: the drawings waiting need not go first.
     const SDL_Rect used{0, 0, usedWidth, usedHeight};
     SDL_UpdateTexture(page->texture, &used, pixels.data(), static_cast<int>(stride));
-    std::copy(placed.begin(), placed.end(), regions.begin() + static_cast<std::ptrdiff_t>(first));
+    for (std::size_t i = first; i < first + count; ++i)
+      regions[i] =
+          TextureRegion{page->texture, regions[i].x, regions[i].y, size.width, size.height};
     first += count;
   }
+  for (TextureRegion& region : regions)
+    if (!region.texture) region = TextureRegion{};
   return regions;
 }
 

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/detail/renderer_stamp.h"
@@ -43,9 +44,10 @@ class TextureAtlas {
   TextureRegion place(const std::uint8_t* rgba, int width, int height, int stride, bool filtered);
   // Copies of all the pictures in new pages made to their measure, each filled with one upload:
   // the pictures known before the first drawing cost one page, not one per picture. The regions
-  // in the same order; one with no texture for a picture larger than a page.
-  std::vector<TextureRegion> placeTogether(const std::vector<AtlasPicture>& pictures,
-                                           bool filtered);
+  // in the same order; one with no texture for a picture larger than a page. `copied` hears of
+  // each picture whose pixels are no longer needed.
+  std::vector<TextureRegion> placeTogether(const std::vector<AtlasPicture>& pictures, bool filtered,
+                                           const std::function<void(std::size_t)>& copied = {});
   // New pixels for a placed region of the same size.
   void update(const TextureRegion& region, const std::uint8_t* rgba, int width, int height,
               int stride);

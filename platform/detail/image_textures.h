@@ -48,6 +48,8 @@ struct ImageAccess {
                                       int sheetWidth, int flags, std::vector<std::uint8_t> rgba);
   // The image's pixel sheet, made again from its source when the renderer alone held it.
   static std::vector<std::uint8_t>& pixels(const TImage& image);
+  // Whether the image holds its pixels itself just now.
+  static bool holdsPixels(const TImage& image) { return !image.rgba_.empty(); }
   // Lets the pixels go when they can be made again; they are in the renderer's pages by now.
   static void release(const TImage& image);
   // From now on the pixels are the image's own: they may be written.

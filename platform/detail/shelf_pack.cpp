@@ -42,7 +42,10 @@ long long heightOnShelves(const std::vector<BlockSize>& blocks, int width) {
 ShelfSpace pageToHold(const std::vector<BlockSize>& blocks, int minSide, int maxSide) {
   ShelfSpace best;
   long long bestArea = 0;
-  for (int width = minSide; width <= maxSide; width *= 2) {
+  // Widest first: of two pages alike, the one with fewer shelves.
+  int widest = minSide;
+  while (widest < maxSide) widest *= 2;
+  for (int width = widest; width >= minSide; width /= 2) {
     const long long needed = heightOnShelves(blocks, width);
     if (needed == 0 && !blocks.empty()) continue;
     int height = minSide;
