@@ -1,6 +1,10 @@
+#include <array>
+
+#include "cardgames/pictures.h"
 #include "platform/process.h"
 #include "zinko/game.h"
 
 int main(int argc, char** argv) {
-  return platform::runProgram(argc, argv, zinko::Main);
+  static constexpr std::array pictures{cardgames::zinkoFaces, cardgames::zinkoBack};
+  return platform::runProgram(argc, argv, zinko::Main, pictures);
 }
