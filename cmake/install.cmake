@@ -12,9 +12,6 @@ option(CARDGAMES_PLAYER_RECORDS "Install zinko's launcher that keeps a record fo
 set(CARDGAMES_SCREENSHOT_URL "https://velmir-zinko.example.org/screenshots"
     CACHE STRING "Address of the published screenshots named in the AppStream metainfo")
 
-set(velmir_APP_ID org.cardgames.velmir)
-set(zinko_APP_ID org.cardgames.zinko)
-
 foreach(game velmir zinko)
   # A build that leaves the games out (CARDGAMES_SKIP) installs neither.
   if(NOT TARGET ${game})

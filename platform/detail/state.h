@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/detail/canvas_driver.h"
 #include "platform/detail/frame_record.h"
 #include "platform/detail/renderer_stamp.h"
+#include "platform/detail/window_state.h"
 #include "platform/focus.h"
 #include "platform/help.h"
 #include "platform/testing/session.h"
@@ -163,6 +165,23 @@ struct ProgramPlace {
   std::string directory;  // of its own file, links resolved; empty before runProgram
   std::string name;       // its file name; the default window title
   std::string title;      // for the window opened next, when the game gives one
+  std::string appId;      // the desktop entry's id, when the game gives one (see identity.h)
+  const std::uint8_t* icon = nullptr;  // a PNG picture built into the program
+  std::size_t iconSize = 0;
+};
+
+// The window's last size and place while neither maximised nor full screen (what comes back
+// when it is restored, and what is kept between runs), the one before (a window being maximised
+// may report its new size before it says it is maximised), and its state before full screen.
+struct WindowKeeping {
+  int width = 0, height = 0;
+  int earlierWidth = 0, earlierHeight = 0;
+  bool hasPosition = false;  // the window system tells where the window is
+  int x = 0, y = 0;
+  int earlierX = 0, earlierY = 0;
+  // The place is that of the frame's corner (as the last run kept it), not the drawing area's.
+  bool frameCorner = false, earlierFrameCorner = false;
+  bool maximisedBeforeFullScreen = false;
 };
 
 // What happens on a stop signal; the signal itself is noted apart, by the handler.
@@ -186,6 +205,7 @@ struct PlatformState {
   ImageSettings images;
   RandomGenerator random;
   ProgramPlace program;
+  WindowKeeping windowKeeping;
   StopWork stop;
 };
 
@@ -204,8 +224,20 @@ inline Headless& headless() {
 }
 
 void closeDisplay();
-// F11: the window fills the screen, or goes back to the size it had.
+// F11: the window fills the screen, or goes back to the size and state it had (maximised stays
+// maximised).
 void toggleFullScreen();
+
+// The window just opened (see windowOpening): its icon, and its size and place followed from
+// now on.
+void windowOpened(const WindowOpening& opening);
+// Keeps the window's size and state for the next run, quietly when it cannot, and stops
+// following it (before it closes).
+void keepWindowPlacement();
+// The window's size and state as they would be kept now.
+WindowPlacement placementNow();
+// Shows the game's icon on the window.
+void showIcon(SDL_Window* window);
 
 // The clock: manual for tests and benchmarks, starting where the millisecond counter reads
 // `start`.
