@@ -174,7 +174,97 @@ case_maximised() {
   quit
 }
 
+# The compositor's screen: a plain background and no panel, so the window is easy to find.
+background="32 48 64"
+# libdecor's title bar (cairo plugin) on the window that has the focus.
+title_colour="8 7 6"
+
+# title_bar FILE: prints "X Y WIDTH HEIGHT" of the title bar: the box of the runs of its colour
+# at least 61 pixels long (a pointer or a picture may have a few pixels of it). Fails when there
+# is none.
+title_bar() {
+  local box
+  box=$(/usr/bin/convert "$1" -fill white -opaque "rgb(${title_colour// /,})" -fill black \
+    +opaque white -morphology Erode Rectangle:61x1 -format "%@" info:)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 0)) || return 1
+  # Erosion took 30 pixels off each end.
+  echo "$((BASH_REMATCH[3] - 30)) ${BASH_REMATCH[4]} $((BASH_REMATCH[1] + 60)) ${BASH_REMATCH[2]}"
+}
+
+# A title bar as wide as the game's picture, with the picture right below it: sets left and top
+# (the picture's corner on the screen). Leaves $work/screen.png.
+framed_window_shows() {
+  local bar
+  shot root "$work/screen.png"
+  bar=$(title_bar "$work/screen.png") || return 1
+  read -r left top bar_width bar_height <<<"$bar"
+  ((bar_width == ${own_size%x*} && bar_height >= 20 && bar_height <= 60)) || return 1
+  top=$((top + bar_height))
+  ! colour_near "$(pixel "$work/screen.png" $((left + 10)) $((top + 10)))" "$background" 4
+}
+
+# fail_showing MESSAGE: fails, keeping the compositor's last screen for a look.
+fail_showing() {
+  cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland-failed.png" 2>/dev/null || true
+  fail "$1"
+}
+
+# The game's first screen has changed after a click on its first button.
+click_played() {
+  shot root "$work/played.png"
+  if [[ $GAME == zinko ]]; then # Zinko-Memory: a band where the menu is black
+    colour_near "$(pixel "$work/played.png" $((left + 780)) $((top + 150)))" "144 152 255" 4
+  else # a game of two: seat 1's score box is shaded
+    local before after
+    before=$(pixel "$work/screen.png" $((left + 640)) $((top + 588)))
+    after=$(pixel "$work/played.png" $((left + 640)) $((top + 588)))
+    read -r r1 g1 b1 <<<"$before"
+    read -r r2 g2 b2 <<<"$after"
+    (((r2 + g2 + b2) * 10 < (r1 + g1 + b1) * 8))
+  fi
+}
+
+# Under Wayland (weston shown in an X server of the test's own) the window has libdecor's frame
+# and says the desktop entry's id as its app id; a click plays, and SIGTERM ends it with status
+# 143, zinko's record kept, the window's size kept without a place.
+case_wayland() {
+  mkdir -p "$work/config"
+  printf '[shell]\nbackground-color=0xff203040\npanel-position=none\n' >"$work/config/weston.ini"
+  export XDG_CONFIG_HOME="$work/config"
+  own_compositor "$work" || fail "no Wayland compositor"
+  unset XDG_CONFIG_HOME
+  local inode=""
+  if [[ $GAME == zinko ]]; then
+    printf '\x7b\x00\x00\x00' >"$work/pnt" # a record of 123
+    inode=$(stat -c %i "$work/pnt")
+  fi
+  (cd / && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client "$work/$GAME" \
+    2>"$work/said") &
+  pid=$!
+  mkdir -p "$SCREENSHOT_DIR"
+  wait_until 60 framed_window_shows ||
+    fail_showing "no window with a title bar as wide as the game in the compositor's screen"
+  cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland.png"
+  grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$work/said" ||
+    fail "no app id $app_id: $(grep -o 'set_app_id([^)]*)' "$work/said" | head -n 1)"
+  if [[ $GAME == zinko ]]; then
+    xdotool mousemove $((left + 400)) $((top + 190)) # Zinko-Memory
+  else
+    xdotool mousemove $((left + 400)) $((top + 470)) # 2Pl
+  fi
+  sleep 0.3
+  xdotool click 1
+  wait_until 5 click_played || fail_showing "the click played nothing"
+  terminate
+  [[ -z "$inode" ]] || {
+    [[ "$(od -An -tx1 "$work/pnt" | tr -d ' ')" == 7b000000 ]] || fail "the record was not kept"
+    [[ "$(stat -c %i "$work/pnt")" != "$inode" ]] || fail "the record was not written at the end"
+  }
+  grep -qx "size ${own_size/x/ }" "$state_file" || fail "kept: $(cat "$state_file")"
+  ! grep -q '^position' "$state_file" || fail "a place kept where Wayland tells none"
+}
+
 case "${1:-}" in
-  identity | kept_size | damaged | maximised) "case_$1" ;;
+  identity | kept_size | damaged | maximised | wayland) "case_$1" ;;
   *) fail "usage: window_e2e.sh identity|kept_size|damaged|maximised|wayland" ;;
 esac
