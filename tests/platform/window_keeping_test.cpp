@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@
 #include "platform/identity.h"
 #include "platform/input.h"
 #include "platform/testing/session.h"
+
+namespace platform::detail {
+
+// Failures show the placement as the file would hold it.
+void PrintTo(const WindowPlacement& placement, std::ostream* out) {
+  *out << '"' << formatPlacement(placement) << '"';
+}
+
+}  // namespace platform::detail
 
 namespace {
 
