@@ -2,6 +2,7 @@
 // file of the player's own as the program ends, and given back as it starts again.
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/detail/state.h"
@@ -35,43 +36,43 @@ bool maximisedOrFull(SDL_Window* window) {
   return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) != 0;
 }
 
+// Sizes and places reported this shortly before the window says it is maximised were its way
+// there.
+constexpr std::uint64_t kOnTheWay = 300;  // milliseconds
+constexpr std::size_t kRemembered = 8;
+
+void takeNormal(const NormalPlace& place) {
+  std::vector<NormalPlace>& places = keeping().places;
+  if (places.size() == kRemembered) places.erase(places.begin());
+  places.push_back(place);
+}
+
 // Runs as SDL queues each event, whoever pumps it.
 int followWindow(void* /*unused*/, SDL_Event* event) {
   SDL_Window* window = display().window;
-  if (!window || event->type != SDL_WINDOWEVENT ||
-      event->window.windowID != SDL_GetWindowID(window))
-    return 1;
   WindowKeeping& k = keeping();
+  if (!window || event->type != SDL_WINDOWEVENT ||
+      event->window.windowID != SDL_GetWindowID(window) || k.places.empty())
+    return 1;
+  NormalPlace place = k.places.back();
+  place.at = SDL_GetTicks64();
   switch (event->window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       if (maximisedOrFull(window)) break;
-      k.earlierWidth = k.width;
-      k.earlierHeight = k.height;
-      k.width = event->window.data1;
-      k.height = event->window.data2;
+      place.width = event->window.data1;
+      place.height = event->window.data2;
+      takeNormal(place);
       break;
     case SDL_WINDOWEVENT_MOVED:
       if (!k.hasPosition || maximisedOrFull(window)) break;
-      k.earlierX = k.x;
-      k.earlierY = k.y;
-      k.earlierFrameCorner = k.frameCorner;
-      k.x = event->window.data1;
-      k.y = event->window.data2;
-      k.frameCorner = false;
+      place.x = event->window.data1;
+      place.y = event->window.data2;
+      place.frameCorner = false;
+      takeNormal(place);
       break;
-    case SDL_WINDOWEVENT_MAXIMIZED: {
-      // The size and place it took on the way were the maximised ones: the earlier come back.
-      int width = 0, height = 0;
-      SDL_GetWindowSize(window, &width, &height);
-      if (width == k.width && height == k.height && k.earlierWidth > 0) {
-        k.width = k.earlierWidth;
-        k.height = k.earlierHeight;
-        k.x = k.earlierX;
-        k.y = k.earlierY;
-        k.frameCorner = k.earlierFrameCorner;
-      }
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      while (k.places.size() > 1 && k.places.back().at + kOnTheWay >= place.at) k.places.pop_back();
       break;
-    }
     default:
       break;
   }
@@ -106,22 +107,20 @@ void windowOpened(const WindowOpening& opening) {
   SDL_Window* window = display().window;
   showIcon(window);
   WindowKeeping& k = keeping();
-  k.width = k.earlierWidth = opening.width;
-  k.height = k.earlierHeight = opening.height;
+  NormalPlace place;
+  place.width = opening.width;
+  place.height = opening.height;
   k.hasPosition = placesWindows();
-  k.x = k.y = k.earlierX = k.earlierY = 0;
-  k.frameCorner = k.earlierFrameCorner = false;
   if (k.hasPosition && !opening.maximised && !opening.fullScreen) {
-    SDL_GetWindowPosition(window, &k.x, &k.y);
-    k.earlierX = k.x;
-    k.earlierY = k.y;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
   } else if (k.hasPosition) {
     // Opened maximised or full screen: where it sits once restored is the window system's say.
     k.hasPosition = !opening.centred;
-    k.x = k.earlierX = opening.x;
-    k.y = k.earlierY = opening.y;
-    k.frameCorner = k.earlierFrameCorner = true;
+    place.x = opening.x;
+    place.y = opening.y;
+    place.frameCorner = true;
   }
+  k.places.assign(1, place);
   SDL_DelEventWatch(followWindow, nullptr);  // followed once, whatever came before
   SDL_AddEventWatch(followWindow, nullptr);
 }
@@ -139,16 +138,17 @@ void keepWindowPlacement() {
 
 WindowPlacement placementNow() {
   const WindowKeeping& k = keeping();
+  const NormalPlace normal = k.places.empty() ? NormalPlace{} : k.places.back();
   const Uint32 flags = SDL_GetWindowFlags(display().window);
   WindowPlacement placement;
-  placement.width = k.width;
-  placement.height = k.height;
+  placement.width = normal.width;
+  placement.height = normal.height;
   placement.hasPosition = k.hasPosition;
-  placement.x = k.x;
-  placement.y = k.y;
+  placement.x = normal.x;
+  placement.y = normal.y;
   // The window system puts a window asked for at a place with its frame's corner there.
   int top = 0, left = 0, bottom = 0, right = 0;
-  if (k.hasPosition && !k.frameCorner &&
+  if (k.hasPosition && !normal.frameCorner &&
       SDL_GetWindowBordersSize(display().window, &top, &left, &bottom, &right) == 0) {
     placement.x -= left;
     placement.y -= top;
@@ -163,10 +163,16 @@ void toggleFullScreen() {
   Display& d = display();
   if (!d.window) return;
   WindowKeeping& k = keeping();
+  // Sizes the window passes through on the way are none the player chose: the window system may
+  // report the maximised size before the window is maximised again.
+  const WindowKeeping before = k;
   const Uint32 flags = SDL_GetWindowFlags(d.window);
   if (flags & SDL_WINDOW_FULLSCREEN) {
     SDL_SetWindowFullscreen(d.window, 0);
-    if (k.maximisedBeforeFullScreen) SDL_MaximizeWindow(d.window);
+    if (k.maximisedBeforeFullScreen) {
+      SDL_MaximizeWindow(d.window);
+      k = before;
+    }
   } else {
     k.maximisedBeforeFullScreen = (flags & SDL_WINDOW_MAXIMIZED) != 0;
     SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);

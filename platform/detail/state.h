@@ -170,17 +170,21 @@ struct ProgramPlace {
   std::size_t iconSize = 0;
 };
 
-// The window's last size and place while neither maximised nor full screen (what comes back
-// when it is restored, and what is kept between runs), the one before (a window being maximised
-// may report its new size before it says it is maximised), and its state before full screen.
-struct WindowKeeping {
+// A size and place the window had while neither maximised nor full screen.
+struct NormalPlace {
   int width = 0, height = 0;
-  int earlierWidth = 0, earlierHeight = 0;
-  bool hasPosition = false;  // the window system tells where the window is
   int x = 0, y = 0;
-  int earlierX = 0, earlierY = 0;
-  // The place is that of the frame's corner (as the last run kept it), not the drawing area's.
-  bool frameCorner = false, earlierFrameCorner = false;
+  bool frameCorner = false;  // x, y are the frame's corner (as kept), not the drawing area's
+  std::uint64_t at = 0;      // SDL_GetTicks64 when the window took it
+};
+
+// The window's sizes and places while neither maximised nor full screen, the latest last (what
+// comes back when it is restored, and what is kept between runs): a window being maximised may
+// report sizes on the way before it says it is maximised, which then are dropped. And its state
+// before full screen.
+struct WindowKeeping {
+  std::vector<NormalPlace> places;
+  bool hasPosition = false;  // the window system tells where the window is
   bool maximisedBeforeFullScreen = false;
 };
 
