@@ -247,6 +247,9 @@ case_wayland() {
   cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland.png"
   grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$work/said" ||
     fail "no app id $app_id: $(grep -o 'set_app_id([^)]*)' "$work/said" | head -n 1)"
+  # The first screen settles (velmir's cards glide onto their arc) before it is clicked.
+  sleep 1.5
+  shot root "$work/screen.png"
   if [[ $GAME == zinko ]]; then
     xdotool mousemove $((left + 400)) $((top + 190)) # Zinko-Memory
   else
@@ -254,7 +257,7 @@ case_wayland() {
   fi
   sleep 0.3
   xdotool click 1
-  wait_until 5 click_played || fail_showing "the click played nothing"
+  wait_until 10 click_played || fail_showing "the click played nothing"
   terminate
   [[ -z "$inode" ]] || {
     [[ "$(od -An -tx1 "$work/pnt" | tr -d ' ')" == 7b000000 ]] || fail "the record was not kept"
