@@ -44,9 +44,6 @@ function(screenshot_block game out)
   set(${out} "${block}" PARENT_SCOPE)
 endfunction()
 
-set(velmir_APP_ID org.cardgames.velmir)
-set(zinko_APP_ID org.cardgames.zinko)
-
 foreach(game velmir zinko)
   # A build that leaves the games out (CARDGAMES_SKIP) installs neither.
   if(NOT TARGET ${game})

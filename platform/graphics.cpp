@@ -97,6 +97,7 @@ namespace detail {
 
 void closeDisplay() {
   Display& d = display();
+  keepWindowPlacement();
   if (d.renderer) SDL_DestroyRenderer(d.renderer);
   if (d.window) SDL_DestroyWindow(d.window);
   const unsigned generation = d.generation + 1;
@@ -120,13 +121,17 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
     detail::leaveProgram(1, "cannot open the game window: no display to show it on");
   const detail::ProgramPlace& program = detail::state().program;
   const std::string& title = program.title.empty() ? program.name : program.title;
-  // The window opens at the size asked for; whatever size it is given later, the picture is
-  // scaled to fit with its proportions kept, bars around it.
-  Uint32 windowFlags =
-      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (depth != 0 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                              height, windowFlags);
+  // The window opens at the size asked for, or as the player left it last time; whatever size it
+  // has, the picture is scaled to fit with its proportions kept, bars around it.
+  const detail::WindowOpening opening = detail::windowOpening(width, height, depth != 0);
+  const int x = opening.centred ? SDL_WINDOWPOS_CENTERED : opening.x;
+  const int y = opening.centred ? SDL_WINDOWPOS_CENTERED : opening.y;
+  const Uint32 state = (opening.maximised ? SDL_WINDOW_MAXIMIZED : 0) |
+                       (opening.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  d.window = SDL_CreateWindow(title.c_str(), x, y, opening.width, opening.height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | state);
   if (!d.window) cannotOpen("no window");
+  detail::windowOpened(opening);
   d.renderer = makeRenderer(d.window);
   if (!d.renderer) cannotOpen("no renderer");
   detail::watchDisplayConnection();
@@ -198,18 +203,6 @@ void clearFrame() {
   detail::recordDrawCall(detail::DrawCall::Kind::kClear);
   canvasDriver().clear();
 }
-
-namespace detail {
-
-void toggleFullScreen() {
-  Display& d = display();
-  if (!d.window) return;
-  const bool full = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  d.redraw = true;
-}
-
-}  // namespace detail
 
 void hideMousePointer() {
   SDL_ShowCursor(SDL_DISABLE);

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/detail/frame_record.h"
 #include "platform/detail/frame_scaler.h"
 #include "platform/detail/renderer_stamp.h"
+#include "platform/detail/window_state.h"
 #include "platform/focus.h"
 #include "platform/help.h"
 #include "platform/image.h"
@@ -169,6 +171,27 @@ struct ProgramPlace {
   std::string directory;  // of its own file, links resolved; empty before runProgram
   std::string name;       // its file name; the default window title
   std::string title;      // for the window opened next, when the game gives one
+  std::string appId;      // the desktop entry's id, when the game gives one (see identity.h)
+  const std::uint8_t* icon = nullptr;  // a PNG picture built into the program
+  std::size_t iconSize = 0;
+};
+
+// A size and place the window had while neither maximised nor full screen.
+struct NormalPlace {
+  int width = 0, height = 0;
+  int x = 0, y = 0;
+  bool frameCorner = false;  // x, y are the frame's corner (as kept), not the drawing area's
+  std::uint64_t at = 0;      // SDL_GetTicks64 when the window took it
+};
+
+// The window's sizes and places while neither maximised nor full screen, the latest last (what
+// comes back when it is restored, and what is kept between runs): a window being maximised may
+// report sizes on the way before it says it is maximised, which then are dropped. And its state
+// before full screen.
+struct WindowKeeping {
+  std::vector<NormalPlace> places;
+  bool hasPosition = false;  // the window system tells where the window is
+  bool maximisedBeforeFullScreen = false;
 };
 
 // What happens on a stop signal; the signal itself is noted apart, by the handler.
@@ -193,6 +216,7 @@ struct PlatformState {
   ImageSettings images;
   RandomGenerator random;
   ProgramPlace program;
+  WindowKeeping windowKeeping;
   StopWork stop;
 };
 
@@ -211,8 +235,20 @@ inline Headless& headless() {
 }
 
 void closeDisplay();
-// F11: the window fills the screen, or goes back to the size it had.
+// F11: the window fills the screen, or goes back to the size and state it had (maximised stays
+// maximised).
 void toggleFullScreen();
+
+// The window just opened (see windowOpening): its icon, and its size and place followed from
+// now on.
+void windowOpened(const WindowOpening& opening);
+// Keeps the window's size and state for the next run, quietly when it cannot, and stops
+// following it (before it closes).
+void keepWindowPlacement();
+// The window's size and state as they would be kept now.
+WindowPlacement placementNow();
+// Shows the game's icon on the window.
+void showIcon(SDL_Window* window);
 
 // The clock: manual for tests and benchmarks, starting where the millisecond counter reads
 // `start`.

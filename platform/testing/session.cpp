@@ -134,6 +134,25 @@ std::string rendererName() {
   return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
 }
 
+WindowShape windowShape() {
+  WindowShape shape;
+  SDL_Window* window = detail::display().window;
+  if (!window) return shape;
+  SDL_GetWindowSize(window, &shape.width, &shape.height);
+  shape.fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  return shape;
+}
+
+void resizeWindow(int width, int height) {
+  if (SDL_Window* window = detail::display().window) SDL_SetWindowSize(window, width, height);
+}
+
+WindowShape desktopRoom() {
+  SDL_Rect room{};
+  if (SDL_GetDisplayUsableBounds(0, &room) != 0) return {};
+  return {room.w, room.h, false};
+}
+
 HeadlessSession::HeadlessSession(int clockStart) {
   detail::resetState();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);

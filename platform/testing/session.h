@@ -39,6 +39,18 @@ std::vector<std::string> renderDrivers();
 // The name of the renderer the open window draws with; empty without one.
 std::string rendererName();
 
+// The open window as the window system has it: its size in screen pixels (not the game's) and
+// whether it fills the screen; all zero without a window.
+struct WindowShape {
+  int width = 0, height = 0;
+  bool fullScreen = false;
+};
+WindowShape windowShape();
+// Gives the open window a new size, as the player does by dragging its edge.
+void resizeWindow(int width, int height);
+// The room the desktop has for windows (its main screen less panels).
+WindowShape desktopRoom();
+
 class HeadlessSession {
  public:
   explicit HeadlessSession(int clockStart = kDefaultClockStart);

@@ -5,6 +5,8 @@
 source "$E2E_LIB"
 
 shots=$(mktemp -d)
+# The window as the last run left it is kept in a folder of the test's own.
+export XDG_STATE_HOME="$shots/state"
 trap 'rm -rf "$shots"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT
 
 fail() {

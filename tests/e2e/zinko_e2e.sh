@@ -10,6 +10,8 @@ source "$E2E_LIB"
 
 # The program runs from a copy beside its pictures, so that its record file lands there.
 work=$(mktemp -d)
+# The window as the last run left it is kept in a folder of the test's own.
+export XDG_STATE_HOME="$work/state"
 trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null
   [[ -n "${own_compositor:-}" ]] && kill "$own_compositor" 2>/dev/null || true
   [[ -n "${own_server:-}" ]] && kill "$own_server" 2>/dev/null || true' EXIT

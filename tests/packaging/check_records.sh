@@ -98,7 +98,7 @@ if [[ "$part" == players ]]; then
   home_c=$(player_home c)
   play xdg HOME="$home_c" XDG_DATA_HOME="$home_c/data"
   expect_folder xdg "$home_c/data/zinko" 00000000
-  [[ ! -e "$home_c/.local" ]] || fail "xdg: the folder also went to ~/.local/share"
+  [[ ! -e "$home_c/.local/share" ]] || fail "xdg: the folder also went to ~/.local/share"
   home_d=$(player_home d)
   play relative HOME="$home_d" XDG_DATA_HOME=data
   expect_folder relative "$home_d/.local/share/zinko" 00000000

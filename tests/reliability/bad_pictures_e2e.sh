@@ -8,6 +8,8 @@ source "$E2E_LIB"
 
 game=${1:-}
 work=$(mktemp -d)
+# The window as the last run left it is kept in a folder of the test's own.
+export XDG_STATE_HOME="$work/state"
 trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null || true' EXIT
 
 fail() {

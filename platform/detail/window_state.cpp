@@ -1,0 +1,197 @@
+#include "platform/detail/window_state.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/detail/file_replacement.h"
+
+namespace platform::detail {
+
+namespace {
+
+// A file larger than this is not one the program wrote.
+constexpr std::size_t kLargestFile = 4096;
+// How much of a window must lie on a desktop for its place to be kept.
+constexpr int kReachable = 48;
+
+std::vector<std::string_view> wordsOf(std::string_view line) {
+  std::vector<std::string_view> words;
+  while (!line.empty()) {
+    const std::size_t end = line.find(' ');
+    words.push_back(line.substr(0, end));
+    if (end == std::string_view::npos) break;
+    line.remove_prefix(end + 1);
+  }
+  return words;
+}
+
+bool readInteger(std::string_view word, int& value) {
+  if (word.empty() || word.size() > 7) return false;  // no window is a million pixels across
+  const char* end = word.data() + word.size();
+  const auto [stop, error] = std::from_chars(word.data(), end, value);
+  return error == std::errc() && stop == end;
+}
+
+bool readYesNo(std::string_view word, bool& value) {
+  if (word != "yes" && word != "no") return false;
+  value = word == "yes";
+  return true;
+}
+
+// A name a later version may add: lower-case words joined by hyphens.
+bool isKeyName(std::string_view word) {
+  return !word.empty() && word.front() != '-' && std::all_of(word.begin(), word.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || c == '-';
+  });
+}
+
+bool fitsFolderName(const std::string& id) {
+  if (id.empty() || id.size() > 200 || id.front() == '.') return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
+  });
+}
+
+// Makes the folder and those above it that are missing, private to the player as the state
+// folders should be.
+bool makeFolders(const std::filesystem::path& folder) {
+  std::filesystem::path built;
+  for (const std::filesystem::path& part : folder) {
+    built /= part;
+    if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info {};
+  return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool writeAll(int fd, const std::string& text) {
+  for (std::size_t put = 0; put < text.size();) {
+    const ssize_t wrote = ::write(fd, text.data() + put, text.size() - put);
+    if (wrote <= 0) return false;
+    put += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string formatPlacement(const WindowPlacement& placement) {
+  std::string text =
+      "size " + std::to_string(placement.width) + " " + std::to_string(placement.height) + "\n";
+  if (placement.hasPosition)
+    text += "position " + std::to_string(placement.x) + " " + std::to_string(placement.y) + "\n";
+  text += std::string("maximised ") + (placement.maximised ? "yes" : "no") + "\n";
+  text += std::string("full-screen ") + (placement.fullScreen ? "yes" : "no") + "\n";
+  return text;
+}
+
+std::optional<WindowPlacement> parsePlacement(std::string_view text) {
+  WindowPlacement placement;
+  bool sized = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return std::nullopt;  // cut short as it was written
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    const std::vector<std::string_view> words = wordsOf(line);
+    if (words.empty() || !isKeyName(words[0])) return std::nullopt;
+    const std::string_view key = words[0];
+    bool read = true;
+    if (key == "size") {
+      read = words.size() == 3 && readInteger(words[1], placement.width) &&
+             readInteger(words[2], placement.height) && placement.width > 0 && placement.height > 0;
+      sized = true;
+    } else if (key == "position") {
+      read = words.size() == 3 && readInteger(words[1], placement.x) &&
+             readInteger(words[2], placement.y);
+      placement.hasPosition = true;
+    } else if (key == "maximised") {
+      read = words.size() == 2 && readYesNo(words[1], placement.maximised);
+    } else if (key == "full-screen") {
+      read = words.size() == 2 && readYesNo(words[1], placement.fullScreen);
+    }
+    if (!read) return std::nullopt;
+  }
+  if (!sized) return std::nullopt;
+  return placement;
+}
+
+std::string placementPath(const std::string& appId) {
+  if (!fitsFolderName(appId)) return {};
+  std::filesystem::path base;
+  // A relative XDG_STATE_HOME is not to be used; the default takes its place.
+  if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') {
+    base = state;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    base = std::filesystem::path(home) / ".local" / "state";
+  } else {
+    return {};
+  }
+  return (base / appId / "window").string();
+}
+
+std::optional<WindowPlacement> loadPlacement(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return std::nullopt;
+  std::string text(kLargestFile + 1, '\0');
+  const std::size_t got = std::fread(text.data(), 1, text.size(), file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed || got > kLargestFile) return std::nullopt;
+  text.resize(got);
+  return parsePlacement(text);
+}
+
+bool savePlacement(const std::string& path, const WindowPlacement& placement) {
+  if (path.empty()) return false;
+  const std::string target = followLinks(path);
+  if (target.empty() || !makeFolders(std::filesystem::path(target).parent_path())) return false;
+  removeLeftovers(target);
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return false;
+  std::string created;
+  const int fd = createReplacement(target, exists ? &old : nullptr, created);
+  if (fd < 0) return false;
+  bool done = writeAll(fd, formatPlacement(placement)) && ::fsync(fd) == 0;
+  done = ::close(fd) == 0 && done;
+  done = done && ::rename(created.c_str(), target.c_str()) == 0;
+  if (!done) {
+    ::unlink(created.c_str());
+    return false;
+  }
+  syncFolderOf(target);
+  return true;
+}
+
+WindowPlacement boundPlacement(WindowPlacement placement, int ownWidth, int ownHeight,
+                               const std::vector<Rectangle>& desktops) {
+  placement.width = std::max(placement.width, std::max(ownWidth / 4, 1));
+  placement.height = std::max(placement.height, std::max(ownHeight / 4, 1));
+  if (!desktops.empty()) {
+    placement.width = std::min(placement.width, std::max(desktops[0].width, 1));
+    placement.height = std::min(placement.height, std::max(desktops[0].height, 1));
+  }
+  if (placement.hasPosition) {
+    const auto reachable = [&](const Rectangle& d) {
+      return placement.y >= d.y && placement.y <= d.y + d.height - kReachable &&
+             placement.x + placement.width >= d.x + kReachable &&
+             placement.x <= d.x + d.width - kReachable;
+    };
+    placement.hasPosition = std::any_of(desktops.begin(), desktops.end(), reachable);
+    if (!placement.hasPosition) placement.x = placement.y = 0;
+  }
+  return placement;
+}
+
+}  // namespace platform::detail

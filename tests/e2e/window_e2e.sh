@@ -1,0 +1,273 @@
+#!/usr/bin/env bash
+# A game's window on the desktop: the name and icon it shows, the size and state it keeps between
+# runs, and its frame under Wayland.
+# usage (inside xvfb-run): bash window_e2e.sh identity|kept_size|damaged|maximised
+#   or (with an X server of its own): bash window_e2e.sh wayland
+# Needs GAME (velmir or zinko), PROGRAM, ICON_DIR, MAXIMISE_WINDOW, E2E_LIB and SCREENSHOT_DIR in
+# the environment.
+# shellcheck source=tests/e2e/lib.sh
+source "$E2E_LIB"
+
+# The program runs from a copy beside its pictures, so that zinko's record lands there.
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null
+  [[ -n "${wm:-}" ]] && kill "$wm" 2>/dev/null
+  [[ -n "${own_compositor:-}" ]] && kill "$own_compositor" 2>/dev/null || true
+  [[ -n "${own_server:-}" ]] && kill "$own_server" 2>/dev/null || true' EXIT
+export XDG_STATE_HOME="$work/state"
+cp "$PROGRAM" "$work/"
+if [[ $GAME == velmir ]]; then
+  cp -r "$(dirname "$PROGRAM")/m" "$work/"
+  app_id=org.cardgames.velmir own_size=800x600
+else
+  cp "$(dirname "$PROGRAM")/c.png" "$(dirname "$PROGRAM")/d.png" "$work/"
+  app_id=org.cardgames.zinko own_size=1024x768
+fi
+state_file="$XDG_STATE_HOME/$app_id/window"
+
+fail() {
+  echo "$GAME window e2e: $*" >&2
+  exit 1
+}
+
+# Starts the program; what it says goes to $work/said as well.
+start() {
+  (cd / && exec "$work/$GAME" 2> >(tee "$work/said" >&2)) &
+  pid=$!
+  id=$(find_window "$GAME" "$pid")
+  sleep 1
+}
+
+# Ends the program the ordinary way: Escape on its first screen.
+quit() {
+  xdotool windowfocus --sync "$id" 2>/dev/null || true
+  xdotool mousemove --window "$id" 100 40 key Escape
+  wait_exit "$pid" 10 >"$work/status" || fail "Escape did not end the program"
+  pid=""
+  [[ "$(cat "$work/status")" == 0 ]] || fail "exit status $(cat "$work/status") after Escape"
+}
+
+# Ends the program with SIGTERM: the status a shell shows for it.
+terminate() {
+  stop_program "$pid" TERM 10 || fail "SIGTERM did not end the program"
+  pid=""
+  [[ "$stopped_status" == 143 ]] || fail "exit status $stopped_status after SIGTERM, not 143"
+}
+
+# The window's state as the window manager has it: "maximised", "full" or "normal".
+wm_state() {
+  local state
+  state=$(xprop -id "$id" _NET_WM_STATE)
+  if [[ $state == *_NET_WM_STATE_FULLSCREEN* ]]; then
+    echo full
+  elif [[ $state == *MAXIMIZED_VERT* && $state == *MAXIMIZED_HORZ* ]]; then
+    echo maximised
+  else
+    echo normal
+  fi
+}
+
+geometry_is() { [[ "$(geometry_of "$id")" == "$1" ]]; }
+wm_state_is() { [[ "$(wm_state)" == "$1" ]]; }
+
+# wait_geometry SIZE: up to 5 s for the window to be of that size.
+wait_geometry() {
+  wait_until 5 geometry_is "$1" || fail "window of $(geometry_of "$id"), not $1"
+}
+
+# The window's class (name and class alike) is the desktop entry's id, and it shows the game's
+# own icon: the 128-pixel one drawn at build time, pixel for pixel.
+case_identity() {
+  start
+  local class
+  class=$(xprop -id "$id" WM_CLASS)
+  [[ "$class" == "WM_CLASS(STRING) = \"$app_id\", \"$app_id\"" ]] || fail "$class"
+  [[ "$(geometry_of "$id")" == "$own_size" ]] || fail "first window of $(geometry_of "$id")"
+  # _NET_WM_ICON: width, height, then one ARGB value a pixel, rows top to bottom.
+  xprop -id "$id" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/, /\n/g' >"$work/icon"
+  [[ "$(head -n 2 "$work/icon" | tr '\n' ' ')" == "128 128 " ]] ||
+    fail "no 128 x 128 icon: $(head -c 100 "$work/icon")"
+  [[ "$(wc -l <"$work/icon")" == $((2 + 128 * 128)) ]] || fail "the icon's pixels are not all there"
+  /usr/bin/convert "$ICON_DIR/$GAME-128.png" -depth 8 rgba:- | od -An -v -tu1 -w4 |
+    awk '{ printf "%.0f\n", (($4 * 256 + $1) * 256 + $2) * 256 + $3 }' >"$work/drawn"
+  tail -n +3 "$work/icon" | cmp -s - "$work/drawn" || fail "the window's icon is not the game's"
+  terminate
+}
+
+# A window resized by the player opens at that size again, whether the run ended by SIGTERM or
+# the ordinary way; and a window moved is found where it was left.
+case_kept_size() {
+  start_window_manager
+  start
+  [[ "$(geometry_of "$id")" == "$own_size" ]] || fail "first window of $(geometry_of "$id")"
+  [[ ! -e "$state_file" ]] || fail "the state was written before the end"
+  xdotool windowsize --sync "$id" 1000 700
+  sleep 0.5
+  terminate
+  grep -qx 'size 1000 700' "$state_file" || fail "kept: $(cat "$state_file")"
+  start
+  [[ "$(geometry_of "$id")" == 1000x700 ]] || fail "second window of $(geometry_of "$id")"
+  xdotool windowsize --sync "$id" 640 500
+  xdotool windowmove --sync "$id" 300 200
+  sleep 0.5
+  read -r x y < <(xdotool getwindowgeometry "$id" | sed -n 's/^ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+  quit
+  start
+  [[ "$(geometry_of "$id")" == 640x500 ]] || fail "third window of $(geometry_of "$id")"
+  local place
+  place=$(xdotool getwindowgeometry "$id" | sed -n 's/^ *Position: \([0-9]*,[0-9]*\).*/\1/p')
+  [[ "$place" == "$x,$y" ]] || fail "the window left at $x,$y came back at $place"
+  quit
+}
+
+# A damaged file opens the window at the game's own size, and nothing is said of it.
+case_damaged() {
+  mkdir -p "$(dirname "$state_file")"
+  printf 'size 1000\x00\xff\nmaximised' >"$state_file"
+  start_window_manager
+  start
+  [[ "$(geometry_of "$id")" == "$own_size" ]] || fail "window of $(geometry_of "$id")"
+  quit
+  [[ ! -s "$work/said" ]] || fail "it said: $(cat "$work/said")"
+  grep -qx "size ${own_size/x/ }" "$state_file" || fail "kept: $(cat "$state_file")"
+}
+
+# F11 from maximised and back returns to maximised; the state is kept; restored, the window
+# takes the size it had before it was maximised.
+case_maximised() {
+  start_window_manager
+  start
+  local maximised
+  "$MAXIMISE_WINDOW" "$id" on
+  wait_until 5 wm_state_is maximised || fail "not maximised"
+  sleep 0.5
+  maximised=$(geometry_of "$id")
+  [[ "$maximised" != "$own_size" ]] || fail "maximised at its own size"
+  xdotool windowfocus --sync "$id"
+  xdotool key F11
+  wait_geometry 1920x1080
+  [[ "$(wm_state)" == full ]] || fail "F11 gave $(wm_state)"
+  xdotool key F11
+  wait_geometry "$maximised"
+  [[ "$(wm_state)" == maximised ]] || fail "leaving full screen gave $(wm_state)"
+  quit
+  grep -qx 'maximised yes' "$state_file" || fail "kept: $(cat "$state_file")"
+  start
+  wait_until 5 wm_state_is maximised || fail "not maximised again"
+  wait_geometry "$maximised"
+  "$MAXIMISE_WINDOW" "$id" off
+  wait_geometry "$own_size"
+  # Left full screen, it opens full screen, and F11 then gives the maximised window back.
+  "$MAXIMISE_WINDOW" "$id" on
+  wait_geometry "$maximised"
+  xdotool windowfocus --sync "$id"
+  xdotool key F11
+  wait_geometry 1920x1080
+  terminate
+  grep -qx 'full-screen yes' "$state_file" || fail "kept: $(cat "$state_file")"
+  start
+  wait_geometry 1920x1080
+  xdotool windowfocus --sync "$id"
+  xdotool key F11
+  wait_geometry "$maximised"
+  [[ "$(wm_state)" == maximised ]] || fail "leaving full screen gave $(wm_state)"
+  quit
+}
+
+# The compositor's screen: a plain background and no panel, so the window is easy to find.
+background="32 48 64"
+# libdecor's title bar (cairo plugin) on the window that has the focus.
+title_colour="8 7 6"
+
+# title_bar FILE: prints "X Y WIDTH HEIGHT" of the title bar: the box of the runs of its colour
+# at least 61 pixels long (a pointer or a picture may have a few pixels of it). Fails when there
+# is none.
+title_bar() {
+  local box
+  box=$(/usr/bin/convert "$1" -fill white -opaque "rgb(${title_colour// /,})" -fill black \
+    +opaque white -morphology Erode Rectangle:61x1 -format "%@" info:)
+  [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 0)) || return 1
+  # Erosion took 30 pixels off each end.
+  echo "$((BASH_REMATCH[3] - 30)) ${BASH_REMATCH[4]} $((BASH_REMATCH[1] + 60)) ${BASH_REMATCH[2]}"
+}
+
+# A title bar as wide as the game's picture, with the picture right below it: sets left and top
+# (the picture's corner on the screen). Leaves $work/screen.png.
+framed_window_shows() {
+  local bar
+  shot root "$work/screen.png"
+  bar=$(title_bar "$work/screen.png") || return 1
+  read -r left top bar_width bar_height <<<"$bar"
+  ((bar_width == ${own_size%x*} && bar_height >= 20 && bar_height <= 60)) || return 1
+  top=$((top + bar_height))
+  ! colour_near "$(pixel "$work/screen.png" $((left + 10)) $((top + 10)))" "$background" 4
+}
+
+# fail_showing MESSAGE: fails, keeping the compositor's last screen for a look.
+fail_showing() {
+  cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland-failed.png" 2>/dev/null || true
+  fail "$1"
+}
+
+# The game's first screen has changed after a click on its first button.
+click_played() {
+  shot root "$work/played.png"
+  if [[ $GAME == zinko ]]; then # Zinko-Memory: a band where the menu is black
+    colour_near "$(pixel "$work/played.png" $((left + 780)) $((top + 150)))" "144 152 255" 4
+  else # a game of two: seat 1's score box is shaded
+    local before after
+    before=$(pixel "$work/screen.png" $((left + 640)) $((top + 588)))
+    after=$(pixel "$work/played.png" $((left + 640)) $((top + 588)))
+    read -r r1 g1 b1 <<<"$before"
+    read -r r2 g2 b2 <<<"$after"
+    (((r2 + g2 + b2) * 10 < (r1 + g1 + b1) * 8))
+  fi
+}
+
+# Under Wayland (weston shown in an X server of the test's own) the window has libdecor's frame
+# and says the desktop entry's id as its app id; a click plays, and SIGTERM ends it with status
+# 143, zinko's record kept, the window's size kept without a place.
+case_wayland() {
+  mkdir -p "$work/config"
+  printf '[shell]\nbackground-color=0xff203040\npanel-position=none\n' >"$work/config/weston.ini"
+  export XDG_CONFIG_HOME="$work/config"
+  own_compositor "$work" || fail "no Wayland compositor"
+  unset XDG_CONFIG_HOME
+  local inode=""
+  if [[ $GAME == zinko ]]; then
+    printf '\x7b\x00\x00\x00' >"$work/pnt" # a record of 123
+    inode=$(stat -c %i "$work/pnt")
+  fi
+  (cd / && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client "$work/$GAME" \
+    2>"$work/said") &
+  pid=$!
+  mkdir -p "$SCREENSHOT_DIR"
+  wait_until 60 framed_window_shows ||
+    fail_showing "no window with a title bar as wide as the game in the compositor's screen"
+  cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland.png"
+  grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$work/said" ||
+    fail "no app id $app_id: $(grep -o 'set_app_id([^)]*)' "$work/said" | head -n 1)"
+  # The first screen settles (velmir's cards glide onto their arc) before it is clicked.
+  sleep 1.5
+  shot root "$work/screen.png"
+  if [[ $GAME == zinko ]]; then
+    xdotool mousemove $((left + 400)) $((top + 190)) # Zinko-Memory
+  else
+    xdotool mousemove $((left + 400)) $((top + 470)) # 2Pl
+  fi
+  sleep 0.3
+  xdotool click 1
+  wait_until 10 click_played || fail_showing "the click played nothing"
+  terminate
+  [[ -z "$inode" ]] || {
+    [[ "$(od -An -tx1 "$work/pnt" | tr -d ' ')" == 7b000000 ]] || fail "the record was not kept"
+    [[ "$(stat -c %i "$work/pnt")" != "$inode" ]] || fail "the record was not written at the end"
+  }
+  grep -qx "size ${own_size/x/ }" "$state_file" || fail "kept: $(cat "$state_file")"
+  ! grep -q '^position' "$state_file" || fail "a place kept where Wayland tells none"
+}
+
+case "${1:-}" in
+  identity | kept_size | damaged | maximised | wayland) "case_$1" ;;
+  *) fail "usage: window_e2e.sh identity|kept_size|damaged|maximised|wayland" ;;
+esac
