@@ -1,8 +1,8 @@
 // Preloaded into a game for start-up and memory figures: at the Nth shown frame (PROBE_FRAMES),
 // or once PROBE_MS milliseconds have passed since the first (a still screen shows no frames, so
-// time is what counts there; checked whenever the game polls its input), it writes the
+// time is what counts there; checked whenever the game reads its window messages), it writes the
 // monotonic time and the peak resident size to the file named by PROBE_OUT and ends the process.
-// The game itself is not changed; this library only wraps SDL_RenderPresent and SDL_PollEvent.
+// The game itself is not changed; this library only wraps SDL_RenderPresent and the event pump.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -61,10 +61,25 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   if (++frames >= wanted && setting("PROBE_MS") == 0) report();
 }
 
+namespace {
+
+void reportWhenTimeIsUp() {
+  static const long long wantedNs = setting("PROBE_MS") * 1000000LL;
+  if (wantedNs > 0 && firstShownNs > 0 && nowNs() - firstShownNs >= wantedNs) report();
+}
+
+}  // namespace
+
 extern "C" int SDL_PollEvent(SDL_Event* event) {
   using Poll = int (*)(SDL_Event*);
   static Poll real = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
-  static const long long wantedNs = setting("PROBE_MS") * 1000000LL;
-  if (wantedNs > 0 && firstShownNs > 0 && nowNs() - firstShownNs >= wantedNs) report();
+  reportWhenTimeIsUp();
   return real(event);
+}
+
+extern "C" void SDL_PumpEvents() {
+  using Pump = void (*)();
+  static Pump real = reinterpret_cast<Pump>(dlsym(RTLD_NEXT, "SDL_PumpEvents"));
+  reportWhenTimeIsUp();
+  real();
 }
