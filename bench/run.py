@@ -61,6 +61,7 @@ class Program:
     """A program started for a measurement, its standard output and error kept in one file."""
 
     def __init__(self, command, env=None, stdout=None):
+        command = [os.path.abspath(command[0]), *command[1:]]
         self.command = command
         self.log = tempfile.TemporaryFile(mode="w+")
         environment = dict(os.environ, **(env or {}))
