@@ -2,7 +2,7 @@
 // the process to the frame the probe waited for, and the peak resident size there.
 // usage: launch_probe PROBE_LIBRARY FRAMES|MILLISECONDSms PROGRAM [ARGS...]
 // (a number with "ms" waits that long after the first frame shown instead of counting frames)
-// prints: "<milliseconds> <peak KiB>"
+// prints: "<milliseconds> <peak KiB> <CPU milliseconds of the program to then>"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,10 +50,10 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  long long shownNs = 0;
+  long long shownNs = 0, cpuNs = 0;
   long peakKiB = 0;
   std::FILE* file = std::fopen(out, "r");
-  bool read = file && std::fscanf(file, "%lld %ld", &shownNs, &peakKiB) == 2;
+  bool read = file && std::fscanf(file, "%lld %ld %lld", &shownNs, &peakKiB, &cpuNs) == 3;
   if (file) std::fclose(file);
   std::remove(out);
   if (!read) {
@@ -66,6 +66,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const long long startNs = start.tv_sec * 1000000000LL + start.tv_nsec;
-  std::printf("%.3f %ld\n", (shownNs - startNs) / 1e6, peakKiB);
+  std::printf("%.3f %ld %.3f\n", (shownNs - startNs) / 1e6, peakKiB, cpuNs / 1e6);
   return 0;
 }

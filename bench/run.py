@@ -211,7 +211,7 @@ def probe(frames, program_path, *args, drive=None, env=None):
         thread.join(WAIT)
     if driven:
         raise driven[0]
-    millis, kib = out.split()
+    millis, kib, _cpu_millis = out.split()
     return float(millis), float(kib)
 
 
