@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "platform/detail/state.h"
-#include "platform/input.h"
 
 namespace platform {
 

@@ -140,10 +140,6 @@ void handle(const SDL_Event& event) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // Handles the events SDL already holds, without asking the window system for more.
 void handleQueued() {
   SDL_Event event;
