@@ -2,13 +2,14 @@
 // the process to the frame the probe waited for, and the peak resident size there.
 // usage: launch_probe PROBE_LIBRARY FRAMES|MILLISECONDSms PROGRAM [ARGS...]
 // (a number with "ms" waits that long after the first frame shown instead of counting frames)
-// prints: "<milliseconds> <peak KiB>"
+// prints: "<milliseconds> <peak KiB> <CPU milliseconds of the program to then>"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -36,24 +37,35 @@ int main(int argc, char** argv) {
 
   timespec start{};
   clock_gettime(CLOCK_MONOTONIC, &start);
+  // What the program prints goes with its errors, apart from the figures printed here.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
   pid_t child = 0;
-  if (posix_spawn(&child, argv[3], nullptr, nullptr, argv + 3, environ) != 0) {
-    std::perror("launch_probe: cannot start the program");
+  const int spawned = posix_spawn(&child, argv[3], &actions, nullptr, argv + 3, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    std::fprintf(stderr, "launch_probe: cannot start %s: %s\n", argv[3], std::strerror(spawned));
     return 1;
   }
   int status = 0;
   waitpid(child, &status, 0);
-  long long shownNs = 0;
+  long long shownNs = 0, cpuNs = 0;
   long peakKiB = 0;
   std::FILE* file = std::fopen(out, "r");
-  bool read = file && std::fscanf(file, "%lld %ld", &shownNs, &peakKiB) == 2;
+  bool read = file && std::fscanf(file, "%lld %ld %lld", &shownNs, &peakKiB, &cpuNs) == 3;
   if (file) std::fclose(file);
   std::remove(out);
   if (!read) {
-    std::fprintf(stderr, "launch_probe: %s ended without showing its frame\n", argv[3]);
+    if (WIFSIGNALED(status))
+      std::fprintf(stderr, "launch_probe: %s was killed by signal %d (%s) before its frame\n",
+                   argv[3], WTERMSIG(status), strsignal(WTERMSIG(status)));
+    else
+      std::fprintf(stderr, "launch_probe: %s ended with status %d before its frame\n", argv[3],
+                   WEXITSTATUS(status));
     return 1;
   }
   const long long startNs = start.tv_sec * 1000000000LL + start.tv_nsec;
-  std::printf("%.3f %ld\n", (shownNs - startNs) / 1e6, peakKiB);
+  std::printf("%.3f %ld %.3f\n", (shownNs - startNs) / 1e6, peakKiB, cpuNs / 1e6);
   return 0;
 }

@@ -1,8 +1,9 @@
 // Preloaded into a game for start-up and memory figures: at the Nth shown frame (PROBE_FRAMES),
 // or once PROBE_MS milliseconds have passed since the first (a still screen shows no frames, so
-// time is what counts there; checked whenever the game polls its input), it writes the
-// monotonic time and the peak resident size to the file named by PROBE_OUT and ends the process.
-// The game itself is not changed; this library only wraps SDL_RenderPresent and SDL_PollEvent.
+// time is what counts there; checked whenever the game reads its window messages), it writes the
+// monotonic time, the peak resident size and the CPU time used to the file named by PROBE_OUT and
+// ends the process. The game itself is not changed; this library only wraps SDL_RenderPresent and
+// the event pump.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -42,7 +43,10 @@ long long firstShownNs = 0;
 [[noreturn]] void report() {
   if (const char* out = std::getenv("PROBE_OUT")) {
     if (std::FILE* file = std::fopen(out, "w")) {
-      std::fprintf(file, "%lld %ld\n", nowNs(), peakResidentKiB());
+      timespec cpu{};
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+      std::fprintf(file, "%lld %ld %lld\n", nowNs(), peakResidentKiB(),
+                   cpu.tv_sec * 1000000000LL + cpu.tv_nsec);
       std::fclose(file);
     }
   }
@@ -61,10 +65,25 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   if (++frames >= wanted && setting("PROBE_MS") == 0) report();
 }
 
+namespace {
+
+void reportWhenTimeIsUp() {
+  static const long long wantedNs = setting("PROBE_MS") * 1000000LL;
+  if (wantedNs > 0 && firstShownNs > 0 && nowNs() - firstShownNs >= wantedNs) report();
+}
+
+}  // namespace
+
 extern "C" int SDL_PollEvent(SDL_Event* event) {
   using Poll = int (*)(SDL_Event*);
   static Poll real = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
-  static const long long wantedNs = setting("PROBE_MS") * 1000000LL;
-  if (wantedNs > 0 && firstShownNs > 0 && nowNs() - firstShownNs >= wantedNs) report();
+  reportWhenTimeIsUp();
   return real(event);
+}
+
+extern "C" void SDL_PumpEvents() {
+  using Pump = void (*)();
+  static Pump real = reinterpret_cast<Pump>(dlsym(RTLD_NEXT, "SDL_PumpEvents"));
+  reportWhenTimeIsUp();
+  real();
 }

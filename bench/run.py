@@ -1,23 +1,43 @@
-"""Runs the benchmarks of bench/ against the release build and prints one line per figure."""
+"""Runs the benchmarks of bench/ against the release build and prints one line per figure.
+
+Windows and frames are waited for by the clock, generously (BENCH_WAIT seconds, 60 unless set):
+on a loaded machine a program may take many seconds to show its window. A measurement that
+fails says what it waited for, how the program ended and what it printed last; the other
+figures are still measured and the run ends with status 1.
+"""
 import os
+import signal
 import statistics
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
 BUILD = sys.argv[1]
 QUICK = "--quick" in sys.argv
 ROUNDS = 3 if QUICK else 9
+WAIT = float(os.environ.get("BENCH_WAIT", "60"))
+# Mesa keeps the shaders it compiled on disk; a player's first start finds none.
+COLD = {"MESA_SHADER_CACHE_DISABLE": "true", "MESA_GLSL_CACHE_DISABLE": "true"}
+
+
+class MeasureFailed(Exception):
+    pass
 
 
 def path(*parts):
     return os.path.join(BUILD, *parts)
 
 
+def number(x):
+    """Three decimals; four for small values such as a still screen's share of a core."""
+    return f"{x:.4f}" if abs(x) < 0.1 else f"{x:.3f}"
+
+
 def figure(name, value, floor, unit):
-    print(f"figure: {name} ratio={value / floor:.3f} value={value:.3f} floor={floor:.3f} unit={unit}",
-          flush=True)
+    print(f"figure: {name} ratio={number(value / floor)} value={number(value)} floor={number(floor)} "
+          f"unit={unit}", flush=True)
 
 
 def alternate(measure_value, measure_floor, rounds=ROUNDS):
@@ -29,11 +49,63 @@ def alternate(measure_value, measure_floor, rounds=ROUNDS):
     return statistics.median(values), statistics.median(floors)
 
 
+def ending(status):
+    if status is None:
+        return "was still running"
+    if status < 0:
+        return f"was killed by signal {-status}"
+    return f"ended with status {status}"
+
+
+class Program:
+    """A program started for a measurement, its standard output and error kept in one file."""
+
+    def __init__(self, command, env=None, stdout=None):
+        command = [os.path.abspath(command[0]), *command[1:]]
+        self.command = command
+        self.log = tempfile.TemporaryFile(mode="w+")
+        environment = dict(os.environ, **(env or {}))
+        # A group of its own, so that what it starts goes with it.
+        self.process = subprocess.Popen(command, cwd=os.path.dirname(command[0]) or None,
+                                        env=environment, stdout=stdout or self.log,
+                                        stderr=self.log, text=True, start_new_session=True)
+
+    def tail(self, lines=12):
+        self.log.seek(0)
+        text = self.log.read().strip().splitlines()[-lines:]
+        return "\n".join("    " + line for line in text) if text else "    (nothing)"
+
+    def failed(self, waited_for):
+        """The error of a measurement that waited in vain: what for, how the program ended."""
+        status = self.process.poll()
+        return MeasureFailed(f"{' '.join(self.command)}\n  waited for: {waited_for}\n"
+                             f"  the program {ending(status)}; its output ended with:\n{self.tail()}")
+
+    def stop(self):
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+
+
+def measured(command, env=None):
+    """Standard output of a program that prints its figures and ends."""
+    program = Program(command, env, stdout=subprocess.PIPE)
+    try:
+        out, _ = program.process.communicate(timeout=WAIT * 10)
+    except subprocess.TimeoutExpired:
+        raise program.failed(f"its figures within {WAIT * 10:.0f} s") from None
+    finally:
+        program.stop()
+    if program.process.returncode != 0:
+        raise program.failed("its figures")
+    return out
+
+
 def frame_bench(*args):
     """CPU microseconds and renderer calls per frame of a headless run."""
-    out = subprocess.run([path("bench", "frame_bench"), *args], check=True, capture_output=True,
-                         text=True).stdout
-    micros, calls = out.split()
+    micros, calls = measured([path("bench", "frame_bench"), *args]).split()
     return float(micros), float(calls)
 
 
@@ -42,87 +114,143 @@ def frame_cpu(*args):
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def idle_cpu(program, name, points, rest, settle, seconds=10):
-    """Process CPU time over wall time of a real window left alone on a screen."""
-    process = subprocess.Popen([program], cwd=os.path.dirname(program))
-    try:
-        window = window_of(name)
-        if not window:
-            raise RuntimeError(f"no window of {program}")
-        time.sleep(1)
-        for x, y in points:
-            xdotool("mousemove", "--window", window, str(x), str(y))
-            time.sleep(0.1)
-            xdotool("click", "1")
-            time.sleep(0.3)
-        xdotool("mousemove", "--window", window, str(rest[0]), str(rest[1]))
-        time.sleep(settle)
-        cpu, wall = cpu_seconds(process.pid), time.monotonic()
-        time.sleep(seconds)
-        return (cpu_seconds(process.pid) - cpu) / (time.monotonic() - wall)
-    finally:
-        process.kill()
-        process.wait()
-
-
-def probe(frames, program, *args, drive=None):
-    """Start-up time (ms) and peak resident size (KiB) of a real window at the given frame."""
-    command = [path("bench", "launch_probe"), os.path.abspath(path("bench", "libpresent_probe.so")),
-               str(frames), program, *args]
-    process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
-    if drive:
-        threading.Thread(target=drive, args=(process,), daemon=True).start()
-    out, _ = process.communicate(timeout=120)
-    if process.returncode != 0:
-        raise RuntimeError(f"{program} did not reach frame {frames}")
-    millis, kib = out.split()
-    return float(millis), float(kib)
+    """CPU time of all the process's threads, to the nanosecond (the kernel's schedstat)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total / 1e9
 
 
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
 
 
-def window_of(name):
-    for _ in range(200):
-        found = xdotool("search", "--onlyvisible", "--name", f"^{name}$")
-        if found:
-            return found.split()[0]
-        time.sleep(0.02)
-    return None
+def game_pid(program):
+    """The pid whose window is wanted: the program's, or the one the launch probe started."""
+    pid = program.process.pid
+    if os.path.basename(program.command[0]) != "launch_probe":
+        return pid
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children") as children:
+            found = children.read().split()
+        return int(found[0]) if found else None
+    except OSError:
+        return None
 
 
-def clicks(name, points):
-    """Clicks the points of the named window, a quarter second apart."""
-    def drive(_process):
-        window = window_of(name)
-        if not window:
-            return
-        for x, y in points:
-            xdotool("mousemove", "--window", window, str(x), str(y))
-            time.sleep(0.05)
-            xdotool("click", "1")
-            time.sleep(0.2)
-    return drive
+def window_of(program, title):
+    """The visible window of the program, waited for by the clock; raises if none shows."""
+    deadline = time.monotonic() + WAIT
+    while time.monotonic() < deadline:
+        if program.process.poll() is not None:
+            raise program.failed(f"a visible window titled {title!r}")
+        pid = game_pid(program)
+        if pid:
+            found = xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", f"^{title}$")
+            if found:
+                return found.split()[0]
+        time.sleep(0.1)
+    raise program.failed(f"a visible window titled {title!r} within {WAIT:.0f} s")
+
+
+def click_all(window, points, pause):
+    for x, y in points:
+        xdotool("mousemove", "--window", window, str(x), str(y))
+        time.sleep(0.05)
+        xdotool("click", "1")
+        time.sleep(pause)
+
+
+def idle_cpu(program_path, title, points, rest, settle, seconds=10):
+    """Process CPU time over wall time of a real window left alone on a screen."""
+    program = Program([program_path])
+    try:
+        window = window_of(program, title)
+        time.sleep(1)
+        click_all(window, points, 0.3)
+        xdotool("mousemove", "--window", window, str(rest[0]), str(rest[1]))
+        time.sleep(settle)
+        if program.process.poll() is not None:
+            raise program.failed(f"its window titled {title!r} to stay open")
+        cpu, wall = cpu_seconds(program.process.pid), time.monotonic()
+        time.sleep(seconds)
+        return (cpu_seconds(program.process.pid) - cpu) / (time.monotonic() - wall)
+    finally:
+        program.stop()
+
+
+def probe(frames, program_path, *args, drive=None, env=None):
+    """Start-up time (ms) and peak resident size (KiB) of a real window at the given frame."""
+    command = [path("bench", "launch_probe"), os.path.abspath(path("bench", "libpresent_probe.so")),
+               str(frames), program_path, *args]
+    program = Program(command, env, stdout=subprocess.PIPE)
+    waited_for = f"frame {frames}" if not str(frames).endswith("ms") else f"{frames} after the first frame"
+    driven = []
+    thread = None
+    if drive:
+        def driver():
+            try:
+                drive(program)
+            except MeasureFailed as failure:
+                driven.append(failure)
+        thread = threading.Thread(target=driver, daemon=True)
+        thread.start()
+    try:
+        out, _ = program.process.communicate(timeout=WAIT * 2)
+    except subprocess.TimeoutExpired:
+        raise program.failed(f"{waited_for} within {WAIT * 2:.0f} s") from None
+    finally:
+        program.stop()
+    if program.process.returncode != 0:
+        raise program.failed(waited_for)
+    if thread:
+        thread.join(WAIT)
+    if driven:
+        raise driven[0]
+    millis, kib, _cpu_millis = out.split()
+    return float(millis), float(kib)
+
+
+def clicks(title, points):
+    """Clicks the points of the program's window, a quarter second apart."""
+    return lambda program: click_all(window_of(program, title), points, 0.2)
+
+
+failures = []
+
+
+def measure(name, how):
+    """Runs one group of figures; a failure is told at once and the run goes on."""
+    try:
+        how()
+    except MeasureFailed as failure:
+        failures.append(name)
+        print(f"bench: {name} failed: {failure}", file=sys.stderr, flush=True)
 
 
 def main():
     minimal = os.path.abspath(path("bench", "minimal_window"))
     velmir = os.path.abspath(path("velmir", "velmir"))
     zinko = os.path.abspath(path("zinko", "zinko"))
+    only = [arg[len("--only="):] for arg in sys.argv if arg.startswith("--only=")]
+
+    def wanted(name):
+        return not only or any(part in name for part in only)
 
     for game, screen, size in (("velmir", "game", ("800", "600")), ("zinko", "memory", ("1024", "768"))):
-        value, floor = alternate(lambda: frame_cpu(game, screen), lambda: frame_cpu("floor", *size))
-        figure(f"{game}.{screen}.frame_cpu_vs_floor", value, floor, "us_cpu_per_frame")
-        # Renderer calls are counted, not timed: one run of each is exact.
-        figure(f"{game}.{screen}.renderer_calls_batched_vs_unbatched",
-               frame_bench(game, screen)[1], frame_bench(game, screen, "--unbatched")[1],
-               "renderer_calls_per_frame")
+        def frames(game=game, screen=screen, size=size):
+            value, floor = alternate(lambda: frame_cpu(game, screen), lambda: frame_cpu("floor", *size))
+            figure(f"{game}.{screen}.frame_cpu_vs_floor", value, floor, "us_cpu_per_frame")
+            # Renderer calls are counted, not timed: one run of each is exact.
+            figure(f"{game}.{screen}.renderer_calls_batched_vs_unbatched",
+                   frame_bench(game, screen)[1], frame_bench(game, screen, "--unbatched")[1],
+                   "renderer_calls_per_frame")
+        if wanted(f"{game}.{screen}.frame_cpu"):
+            measure(f"{game}.{screen}.frame_cpu", frames)
 
     # A still screen should cost next to nothing; the start screen of velmir sways and is drawn
     # every frame. The floor is one whole core.
@@ -131,13 +259,30 @@ def main():
             ("zinko.memory.idle_cpu", zinko, "zinko", [(500, 190)], (1000, 700), 3),
             ("velmir.game.idle_cpu", velmir, "Velmir", [(400, 470)], (600, 300), 6),
             ("velmir.start.cpu", velmir, "Velmir", [], (700, 40), 2)):
-        figure(name, idle_cpu(program, title, points, rest, settle), 1.0, "cpu_share")
+        if wanted(name):
+            measure(name, lambda name=name, program=program, title=title, points=points, rest=rest,
+                    settle=settle: figure(name, idle_cpu(program, title, points, rest, settle), 1.0,
+                                          "cpu_share"))
 
+    # Start-up to the first frame shown. Warm: as on every start after the first. Cold: Mesa's
+    # shader cache off on both sides, as on a player's first start; its floor draws one textured
+    # quad, since a cleared frame compiles no texture shader and every game frame needs one.
     start_rounds = 5 if QUICK else 15
     for game, program, size in (("velmir", velmir, ("800", "600")), ("zinko", zinko, ("1024", "768"))):
-        value, floor = alternate(lambda: probe(1, program)[0], lambda: probe(1, minimal, *size)[0],
-                                 start_rounds)
-        figure(f"{game}.startup_vs_floor", value, floor, "ms")
+        def warm(game=game, program=program, size=size):
+            value, floor = alternate(lambda: probe(1, program)[0], lambda: probe(1, minimal, *size)[0],
+                                     start_rounds)
+            figure(f"{game}.startup_vs_floor", value, floor, "ms")
+
+        def cold(game=game, program=program, size=size):
+            value, floor = alternate(lambda: probe(1, program, env=COLD)[0],
+                                     lambda: probe(1, minimal, *size, "textured", env=COLD)[0],
+                                     start_rounds)
+            figure(f"{game}.startup_cold_vs_floor", value, floor, "ms")
+        if wanted(f"{game}.startup_vs_floor"):
+            measure(f"{game}.startup_vs_floor", warm)
+        if wanted(f"{game}.startup_cold_vs_floor"):
+            measure(f"{game}.startup_cold_vs_floor", cold)
 
     # Peak memory after 5 s (300 frames) of play. Time, not frames shown, since a still screen
     # shows none.
@@ -145,14 +290,23 @@ def main():
     zinko_play = clicks("zinko", [(500, 190), (45, 45), (130, 45), (215, 45), (300, 300)])
     for game, program, size, drive in (("velmir", velmir, ("800", "600"), velmir_play),
                                        ("zinko", zinko, ("1024", "768"), zinko_play)):
-        value, floor = alternate(lambda: probe("5000ms", program, drive=drive)[1],
-                                 lambda: probe("5000ms", minimal, *size)[1], 3)
-        figure(f"{game}.rss_vs_floor", value, floor, "KiB")
+        def memory(game=game, program=program, size=size, drive=drive):
+            value, floor = alternate(lambda: probe("5000ms", program, drive=drive)[1],
+                                     lambda: probe("5000ms", minimal, *size)[1], 3)
+            figure(f"{game}.rss_vs_floor", value, floor, "KiB")
+        if wanted(f"{game}.rss_vs_floor"):
+            measure(f"{game}.rss_vs_floor", memory)
 
-    took = statistics.median(
-        float(subprocess.run([path("bench", "pacing_bench"), "600"], check=True, capture_output=True,
-                             text=True).stdout.split()[0]) for _ in range(1 if QUICK else 3))
-    figure("zinko.pacing_600_frames_vs_10s", took, 10000.0, "ms")
+    def pacing():
+        took = statistics.median(float(measured([path("bench", "pacing_bench"), "600"]).split()[0])
+                                 for _ in range(1 if QUICK else 3))
+        figure("zinko.pacing_600_frames_vs_10s", took, 10000.0, "ms")
+    if wanted("zinko.pacing"):
+        measure("zinko.pacing", pacing)
+
+    if failures:
+        print(f"bench: {len(failures)} measurement(s) failed: {', '.join(failures)}", file=sys.stderr)
+        sys.exit(1)
 
 
 main()

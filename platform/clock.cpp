@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "platform/detail/state.h"
-#include "platform/input.h"
 
 namespace platform {
 
@@ -80,6 +79,7 @@ long long TClockFollower::follow(int reading) {
 
 void sleep(int milliseconds) {
   if (milliseconds <= 0) return;
+  detail::inputMayBeBehind();  // what came meanwhile is read by the next query
   if (clockState().manual) {
     detail::advanceManualClock(milliseconds);
     return;
@@ -103,7 +103,6 @@ int TTimer::Ticks() const {
 
 void TTimer::Wait() {
   for (;;) {
-    pumpMessages();
     const int ticks = Ticks();
     if (ticks > consumed_) {
       consumed_ = ticks;  // every waiting tick is taken: missed ticks are not made up

@@ -37,7 +37,7 @@ void outline(int x, int y, int w, int h, int thickness) {
 }  // namespace
 
 bool focusShown() {
-  pumpMessages();
+  detail::catchUpInput();
   return focus().shown;
 }
 
@@ -57,7 +57,7 @@ void setFocusPoint(int x, int y) {
 }
 
 std::vector<FocusMove> takeFocusMoves() {
-  pumpMessages();
+  detail::catchUpInput();
   std::vector<FocusMove> moves;
   moves.swap(focus().moves);
   return moves;

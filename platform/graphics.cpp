@@ -189,7 +189,10 @@ void flipFrame(int sync) {
   // Looking for pads takes a while: not before the first frame is on screen. A headless
   // session looks only when a test plugs one in.
   if (!h.active) detail::startPads();
-  pumpMessages();
+  // The next frame's first query reads the queue; a frame that asked for no input reads it here,
+  // so the window keeps answering its messages (help's own frames ask for none).
+  detail::catchUpInput();
+  detail::inputMayBeBehind();
   if (h.active) {
     ++h.framesShown;
     if (h.frameHook) h.frameHook(h.framesShown);

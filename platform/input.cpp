@@ -1,6 +1,8 @@
 #include "platform/input.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/detail/state.h"
 
@@ -138,17 +140,45 @@ void handle(const SDL_Event& event) {
   }
 }
 
+// Handles the events SDL already holds, without asking the window system for more.
+void handleQueued() {
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
+}
+
 }  // namespace
 
 void pumpMessages() {
   detail::actOnStopSignal();
+  detail::InputState& state = input();
+  state.stale = false;
+  state.asked.clear();
   if (!SDL_WasInit(SDL_INIT_VIDEO) || detail::display().lost) return;
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  ++state.messageReads;
+  SDL_PumpEvents();  // the costly part: the window system, pads and sensors are asked
+  handleQueued();
 }
 
+namespace {
+
+enum class Query { kKeyHits = 1, kKeyHeld, kMouseHits, kMouseHeld, kMouseX, kMouseY, kClose };
+
+// Queries of one frame read the queue once and then the same state; asking again what was
+// already answered means the game polls anew without showing a frame, so the queue is read again.
+void readQueueFor(Query query, int code = 0) {
+  detail::InputState& state = input();
+  const std::pair<int, int> asked{static_cast<int>(query), code};
+  if (std::find(state.asked.begin(), state.asked.end(), asked) != state.asked.end())
+    pumpMessages();
+  else
+    detail::catchUpInput();  // events already inside SDL cost nothing to take
+  state.asked.push_back(asked);
+}
+
+}  // namespace
+
 int keyHits(int keyCode) {
-  pumpMessages();
+  readQueueFor(Query::kKeyHits, keyCode);
   auto found = input().keys.find(keyCode);
   if (found == input().keys.end()) return 0;
   int hits = found->second.hits;
@@ -157,7 +187,7 @@ int keyHits(int keyCode) {
 }
 
 int mouseHits(int button) {
-  pumpMessages();
+  readQueueFor(Query::kMouseHits, button);
   if (button < 1 || button > 7) return 0;
   int hits = input().buttons[button].hits;
   input().buttons[button].hits = 0;
@@ -165,37 +195,48 @@ int mouseHits(int button) {
 }
 
 bool keyHeld(int keyCode) {
-  pumpMessages();
+  readQueueFor(Query::kKeyHeld, keyCode);
   auto found = input().keys.find(keyCode);
   return found != input().keys.end() && found->second.held;
 }
 
 bool mouseButtonHeld(int button) {
-  pumpMessages();
+  readQueueFor(Query::kMouseHeld, button);
   return button >= 1 && button <= 7 && input().buttons[button].held;
 }
 
 // While the focus leads, the pointer is where the focus is, or where it was when it hid.
 int mouseX() {
-  pumpMessages();
+  readQueueFor(Query::kMouseX);
   const detail::FocusState& f = input().focus;
   return !f.leads ? input().x : f.shown ? f.x : f.leftX;
 }
 
 int mouseY() {
-  pumpMessages();
+  readQueueFor(Query::kMouseY);
   const detail::FocusState& f = input().focus;
   return !f.leads ? input().y : f.shown ? f.y : f.leftY;
 }
 
 bool closeRequested() {
-  pumpMessages();
+  readQueueFor(Query::kClose);
   bool requested = input().closeFlag;
   input().closeFlag = false;
   return requested;
 }
 
 namespace detail {
+
+void inputMayBeBehind() {
+  input().stale = true;
+}
+
+void catchUpInput() {
+  if (input().stale)
+    pumpMessages();
+  else if (SDL_WasInit(SDL_INIT_VIDEO) && !display().lost)
+    handleQueued();
+}
 
 int virtualKeyOf(SDL_Keycode key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);

@@ -1,6 +1,10 @@
 #pragma once
 // Polled input. Hit counts count released-to-pressed changes since the previous query of the
 // same key or button and are cleared by the query; key repeat counts nothing.
+// The window's messages are read once a frame, at the first query after a frame is shown or the
+// program waits (sleep, TTimer::Wait): the queries of one frame all see the input as it stood
+// then. Asking again what was already answered reads the messages again, so a loop that polls
+// without showing frames still sees new input.
 
 namespace platform {
 
@@ -28,7 +32,8 @@ int mouseX();
 int mouseY();
 
 // Handles every pending window message (input, activation, close) and acts on a stop signal
-// caught meanwhile. Called by every query and while waiting; the games never need to call it.
+// caught meanwhile. The queries call it when they must (see above), and flipFrame when a frame
+// asked for no input; the games never need to call it.
 void pumpMessages();
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -106,6 +107,12 @@ struct InputState {
   bool closeFlag = false;                // a close request since the last query
   unsigned activators = 0;               // Activator bits holding the left button at the focus
   FocusState focus;
+  // The event queue is read once a frame, not at every query: a query reads it when a frame was
+  // shown or the program waited since it was last read (`stale`), or when the same query was
+  // already answered since then (a loop that polls without showing frames).
+  bool stale = true;
+  std::vector<std::pair<int, int>> asked;  // queries answered since the queue was read: kind, code
+  std::uint64_t messageReads = 0;          // times the window system's messages were read
 
   void forgetPresses() {
     keys.clear();
@@ -289,6 +296,13 @@ std::int64_t gameMicrosecondClock();
 
 // Acts on a stop signal caught since the last call: the game's stop work, then the end.
 void actOnStopSignal();
+
+// The event queue may hold input the state has not seen (a frame was shown, the program
+// waited): the next query reads it.
+void inputMayBeBehind();
+// Reads the window system's messages if input may be behind (see InputState); otherwise takes
+// only the events SDL already holds.
+void catchUpInput();
 
 // The one way a program ends: says `message` (when there is one) on standard error and ends
 // with `status`, the window closed. Inside a headless session the run ends instead, the way

@@ -312,6 +312,13 @@ void HeadlessSession::releasePadButton(PadButton button) {
     SDL_JoystickSetVirtualButton(pad, static_cast<int>(button), SDL_RELEASED);
   });
 }
+void HeadlessSession::pressPadButtonOnDevice(PadButton button) {
+  if (SDL_Joystick* pad = detail::headless().pad)
+    SDL_JoystickSetVirtualButton(pad, static_cast<int>(button), SDL_PRESSED);
+}
+std::uint64_t HeadlessSession::messageReads() const {
+  return detail::state().input.messageReads;
+}
 void HeadlessSession::tapPadButton(PadButton button) {
   pressPadButton(button);
   releasePadButton(button);

@@ -128,6 +128,11 @@ class HeadlessSession {
   void tapPadButton(PadButton button);
   void pushPadStick(int x, int y);
   void unplugPad();
+  // The pad's button changes as a device's does: SDL makes an event of it only as the platform
+  // next reads the window system's messages, as with a real mouse or keyboard.
+  void pressPadButtonOnDevice(PadButton button);
+  // Times the platform has read the window system's messages.
+  std::uint64_t messageReads() const;
 
   // The picture on screen after the last flip (read back before it was presented; a frame left
   // unchanged keeps the picture of the one before).

@@ -2,6 +2,8 @@
 // while every step of a turning card is.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
 
@@ -39,6 +41,25 @@ TEST_F(ZinkoSessionTest, StillScreensAreNotDrawnAgainButEveryCardStepIs) {
         EXPECT_EQ(steps, 20);
         EXPECT_EQ(session.framesDrawn() - drawn, steps) << "each step drawn, nothing else";
       })
+      .escape()
+      .waitForScreen(Screen::kMenu)
+      .escape();
+  EXPECT_EQ(runProgram(script), 0);
+}
+
+// A frame's poll and its focus read the window's messages once between them.
+TEST_F(ZinkoSessionTest, AFrameReadsTheWindowsMessagesOnce) {
+  std::uint64_t reads = 0;
+  Script script(session);
+  script.frames(5)
+      .check([&] { reads = session.messageReads(); })
+      .frames(30)
+      .check([&] { EXPECT_EQ(session.messageReads() - reads, 30u) << "30 menu frames"; })
+      .click(kMemoryZone)
+      .waitForScreen(Screen::kMemory)
+      .check([&] { reads = session.messageReads(); })
+      .frames(30)
+      .check([&] { EXPECT_EQ(session.messageReads() - reads, 30u) << "30 Zinko-Memory frames"; })
       .escape()
       .waitForScreen(Screen::kMenu)
       .escape();
