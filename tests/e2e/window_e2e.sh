@@ -203,6 +203,15 @@ framed_window_shows() {
   ! colour_near "$(pixel "$work/screen.png" $((left + 10)) $((top + 10)))" "$background" 4
 }
 
+# Full screen: no title bar anywhere, and the game's picture (no background) in the middle of
+# the compositor's output. Leaves $work/screen.png.
+full_screen_shows() {
+  shot root "$work/screen.png"
+  ! title_bar "$work/screen.png" >/dev/null || return 1
+  ! colour_near "$(pixel "$work/screen.png" 600 480)" "$background" 4 &&
+    ! colour_near "$(pixel "$work/screen.png" 40 480)" "$background" 4
+}
+
 # fail_showing MESSAGE: fails, keeping the compositor's last screen for a look.
 fail_showing() {
   cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland-failed.png" 2>/dev/null || true
@@ -227,13 +236,16 @@ click_played() {
 # Under Wayland (weston shown in an X server of the test's own) the window has libdecor's frame
 # and says the desktop entry's id as its app id; a click plays, and SIGTERM ends it with status
 # 143, zinko's record kept, the window's size kept without a place.
-case_wayland() {
+# One start of the compositor and the game, up to the click: status 2 when the compositor
+# showed nothing of the game or passed the click nowhere, which weston's X11 window does now
+# and then from its start on (its pointer stays in the corner, its picture unchanged); any other
+# failure ends the test.
+wayland_start() {
   mkdir -p "$work/config"
   printf '[shell]\nbackground-color=0xff203040\npanel-position=none\n' >"$work/config/weston.ini"
   export XDG_CONFIG_HOME="$work/config"
   own_compositor "$work" || fail "no Wayland compositor"
   unset XDG_CONFIG_HOME
-  local inode=""
   if [[ $GAME == zinko ]]; then
     printf '\x7b\x00\x00\x00' >"$work/pnt" # a record of 123
     inode=$(stat -c %i "$work/pnt")
@@ -242,22 +254,60 @@ case_wayland() {
     2>"$work/said") &
   pid=$!
   mkdir -p "$SCREENSHOT_DIR"
-  wait_until 60 framed_window_shows ||
-    fail_showing "no window with a title bar as wide as the game in the compositor's screen"
+  wait_until 20 framed_window_shows || {
+    echo "no window with a title bar as wide as the game in the compositor's screen" >&2
+    return 2
+  }
   cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland.png"
   grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$work/said" ||
     fail "no app id $app_id: $(grep -o 'set_app_id([^)]*)' "$work/said" | head -n 1)"
   # The first screen settles (velmir's cards glide onto their arc) before it is clicked.
   sleep 1.5
   shot root "$work/screen.png"
-  if [[ $GAME == zinko ]]; then
-    xdotool mousemove $((left + 400)) $((top + 190)) # Zinko-Memory
-  else
-    xdotool mousemove $((left + 400)) $((top + 470)) # 2Pl
-  fi
-  sleep 0.3
-  xdotool click 1
-  wait_until 10 click_played || fail_showing "the click played nothing"
+  local x=$((left + 400)) y=$((top + 470)) # 2Pl
+  if [[ $GAME == zinko ]]; then y=$((top + 190)); fi # Zinko-Memory
+  # From outside the compositor's window (1200 x 960 in a 1280 x 1024 screen) into it: weston
+  # follows the pointer from the moment it enters.
+  xdotool mousemove 1270 1010 sleep 0.3 mousemove "$x" "$y" sleep 0.3 click 1
+  wait_until 8 click_played || {
+    echo "the click played nothing" >&2
+    return 2
+  }
+}
+
+# Ends the compositor, its X server and the game of a start that came to nothing.
+wayland_stop() {
+  [[ -n "${pid:-}" ]] && kill -KILL "$pid" 2>/dev/null
+  pid=""
+  kill "$own_compositor" "$own_server" 2>/dev/null
+  sleep 0.5
+  rm -rf "${work:?}/runtime" "$work/config" "$work/display" "$work/said" "$XDG_STATE_HOME"
+}
+
+# Under Wayland (weston shown in an X server of the test's own) the window has libdecor's frame
+# and says the desktop entry's id as its app id; a click plays, F11 toggles full screen, and
+# SIGTERM ends it with status 143, zinko's record kept, the window's size kept without a place.
+case_wayland() {
+  local inode="" attempt status
+  for attempt in 1 2 3 4; do
+    status=0
+    wayland_start || status=$?
+    ((status == 2)) || break
+    cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland-start-$attempt.png" 2>/dev/null || true
+    echo "$GAME window e2e: start $attempt of the compositor came to nothing; once more" >&2
+    wayland_stop
+  done
+  ((status == 0)) || fail_showing "four starts of the compositor, and none showed the game and took its click"
+  # F11: the whole output, no frame, the game's picture scaled into it; F11 again: the framed
+  # window as it was.
+  xdotool key F11
+  wait_until 10 full_screen_shows || fail_showing "F11 gave no full screen"
+  sleep 1
+  full_screen_shows || fail_showing "full screen went again by itself"
+  grep -q 'set_fullscreen(' "$work/said" || fail "no full screen asked of the compositor"
+  xdotool key F11
+  wait_until 10 framed_window_shows || fail_showing "F11 again gave no framed window"
+  grep -q 'unset_fullscreen(' "$work/said" || fail "full screen was not left"
   terminate
   [[ -z "$inode" ]] || {
     [[ "$(od -An -tx1 "$work/pnt" | tr -d ' ')" == 7b000000 ]] || fail "the record was not kept"
