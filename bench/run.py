@@ -233,6 +233,10 @@ def measure(name, how):
 
 
 def main():
+    # The programs keep their window's size and state for the player: here in a folder of the
+    # run's own, so every run opens them at their own size and leaves the player's alone.
+    state = tempfile.TemporaryDirectory(prefix="bench-state-")
+    os.environ["XDG_STATE_HOME"] = state.name
     minimal = os.path.abspath(path("bench", "minimal_window"))
     velmir = os.path.abspath(path("velmir", "velmir"))
     zinko = os.path.abspath(path("zinko", "zinko"))
