@@ -88,19 +88,22 @@ class Program:
             pass
         self.process.wait()
 
+    def output(self, waited_for, timeout):
+        """Its standard output once it ended well within timeout seconds; else why it did not."""
+        try:
+            out, _ = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise self.failed(f"{waited_for} within {timeout:.0f} s") from None
+        finally:
+            self.stop()
+        if self.process.returncode != 0:
+            raise self.failed(waited_for)
+        return out
+
 
 def measured(command, env=None):
     """Standard output of a program that prints its figures and ends."""
-    program = Program(command, env, stdout=subprocess.PIPE)
-    try:
-        out, _ = program.process.communicate(timeout=WAIT * 10)
-    except subprocess.TimeoutExpired:
-        raise program.failed(f"its figures within {WAIT * 10:.0f} s") from None
-    finally:
-        program.stop()
-    if program.process.returncode != 0:
-        raise program.failed("its figures")
-    return out
+    return Program(command, env, stdout=subprocess.PIPE).output("its figures", WAIT * 10)
 
 
 def frame_bench(*args):
@@ -199,14 +202,7 @@ def probe(frames, program_path, *args, drive=None, env=None):
                 driven.append(failure)
         thread = threading.Thread(target=driver, daemon=True)
         thread.start()
-    try:
-        out, _ = program.process.communicate(timeout=WAIT * 2)
-    except subprocess.TimeoutExpired:
-        raise program.failed(f"{waited_for} within {WAIT * 2:.0f} s") from None
-    finally:
-        program.stop()
-    if program.process.returncode != 0:
-        raise program.failed(waited_for)
+    out = program.output(waited_for, WAIT * 2)
     if thread:
         thread.join(WAIT)
     if driven:

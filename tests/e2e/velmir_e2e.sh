@@ -210,6 +210,17 @@ case_renderers() {
   kill "$wm"
 }
 
+# shot_at_size W H POINTER FILE: the window made W x H with the pointer at (POINTER, POINTER)
+# inside it, then its screenshot in FILE and, for the README, in the screenshots folder.
+shot_at_size() {
+  xdotool windowsize --sync "$id" "$1" "$2"
+  xdotool mousemove --window "$id" "$3" "$3"
+  sleep 1
+  [[ "$(geometry_of "$id")" == "$1x$2" ]] || fail "the window is $(geometry_of "$id")"
+  shot "$id" "$4"
+  cp "$4" "$SCREENSHOT_DIR/velmir-$1x$2.png"
+}
+
 # rows_kept GAME SMALL: whether every lit pixel of seat 1's score text in the frame at 800 x 600
 # (48 x 16 from (681, 574)) still shows where it falls in the window at three quarters: at a
 # third of the way from the box's ground to the text's light or brighter.
@@ -273,20 +284,10 @@ case_scaled() {
   mkdir -p "$SCREENSHOT_DIR"
 
   xdotool windowmove --sync "$id" 0 0 # all of it on the screen, for the screenshot
-  xdotool windowsize --sync "$id" 1920 1440
-  xdotool mousemove --window "$id" 720 720
-  sleep 1
-  [[ "$(geometry_of "$id")" == 1920x1440 ]] || fail "the window is $(geometry_of "$id")"
-  shot "$id" "$shots/big.png"
-  cp "$shots/big.png" "$SCREENSHOT_DIR/velmir-1920x1440.png"
+  shot_at_size 1920 1440 720 "$shots/big.png"
   sharp "$shots/big.png" || fail "the score text is blurred at 1920 x 1440"
 
-  xdotool windowsize --sync "$id" 600 450
-  xdotool mousemove --window "$id" 225 225
-  sleep 1
-  [[ "$(geometry_of "$id")" == 600x450 ]] || fail "the window is $(geometry_of "$id")"
-  shot "$id" "$shots/small.png"
-  cp "$shots/small.png" "$SCREENSHOT_DIR/velmir-600x450.png"
+  shot_at_size 600 450 225 "$shots/small.png"
   rows_kept "$shots/game.png" "$shots/small.png" || fail "the score text lost rows at 600 x 450"
 
   xdotool key Escape

@@ -174,7 +174,7 @@ stop_in_a_mode() {
 # the program saves the record as leaving from the menu does, says in one line that the display
 # was lost, and ends within a second with a non-zero status.
 display_lost_on() {
-  local screen=$1 started status took value
+  local screen=$1 status took value
   own_display 1920x1080x24 "$work" || fail "no X server to stop"
   printf '\xfb\xff\xff\xff' >"$work/pnt" # a record of -5
   start
@@ -186,18 +186,25 @@ display_lost_on() {
   esac
   wait_screen "$screen"
   [[ "$(record_bytes)" == fbffffff ]] || fail "the record was written before the end"
-  started=$(date +%s%N)
-  kill -KILL "$own_server"
-  wait_exit "$pid" 10 >"$work/status" || fail "the program outlived its display"
-  took=$((($(date +%s%N) - started) / 1000000))
-  pid=""
-  status=$(cat "$work/status")
+  lose_under_program display "$own_server"
   echo "display lost on the $screen screen: status $status after $took ms"
   ((status != 0)) || fail "status 0 after the display was lost"
   ((took < 1000)) || fail "it took $took ms to end after the display was lost"
   value=$(od -An -td4 "$work/pnt" | tr -d ' ')
   ((value >= 0 && value <= 1000)) || fail "the new record was not saved (record $value)"
   said_display_lost
+}
+
+# lose_under_program WHAT PROCESS: kills the display's process (its X server or compositor) under
+# the running program and waits for the program to end; sets status and took (milliseconds).
+lose_under_program() {
+  local started
+  started=$(date +%s%N)
+  kill -KILL "$2"
+  wait_exit "$pid" 10 >"$work/status" || fail "the program outlived its $1"
+  took=$((($(date +%s%N) - started) / 1000000))
+  pid=""
+  status=$(cat "$work/status")
 }
 
 # The program said one line, that the display was lost.
@@ -226,7 +233,7 @@ menu_in_compositor() {
 # (the file is replaced), says in one line that the display was lost, and ends with a non-zero
 # status within a second.
 display_lost_under_wayland() {
-  local inode status took started
+  local inode status took
   own_compositor "$work" || fail "no Wayland compositor to stop"
   ! menu_in_compositor || fail "the band colour shows before the program runs"
   printf '\xfb\xff\xff\xff' >"$work/pnt" # a record of -5
@@ -238,12 +245,7 @@ display_lost_under_wayland() {
   wait_until 60 menu_in_compositor || fail "no menu in the compositor's screen"
   kill -0 "$pid" || fail "the program ended before the compositor stopped"
   [[ "$(stat -c %i "$work/pnt")" == "$inode" ]] || fail "the record was written before the end"
-  started=$(date +%s%N)
-  kill -KILL "$own_compositor"
-  wait_exit "$pid" 10 >"$work/status" || fail "the program outlived its compositor"
-  took=$((($(date +%s%N) - started) / 1000000))
-  pid=""
-  status=$(cat "$work/status")
+  lose_under_program compositor "$own_compositor"
   echo "compositor lost on the menu: status $status after $took ms"
   ((status != 0)) || fail "status 0 after the compositor was lost"
   # A second is what is asked; the rest is room for a machine shared with builds.
