@@ -1,6 +1,9 @@
 #include "platform/image.h"
 
+#include <algorithm>
+
 #include "platform/detail/atlas.h"
+#include "platform/detail/decode_ahead.h"
 #include "platform/detail/frame_record.h"
 #include "platform/detail/image_cells.h"
 #include "platform/detail/image_textures.h"
@@ -21,13 +24,37 @@ int effectiveFlags(int flags) {
 
 // In a picture without alpha, pixels of the mask colour become transparent, coloured like the
 // nearest kept pixel of their cell.
-void applyMask(DecodedPng& picture, int flags, int cellWidth, int cellHeight) {
+void applyMask(DecodedPng& picture, int flags, int cellWidth, int cellHeight,
+               const detail::PictureSource& mask) {
   if (!(flags & kImageMasked) || picture.hasAlpha) return;
-  const detail::ImageSettings& s = settings();
   const PixelSheet sheet{picture.rgba.data(), picture.width, picture.height};
   const CellGrid grid{cellWidth, cellHeight, picture.width / cellWidth,
                       picture.height / cellHeight};
-  cutMaskColour(sheet, grid, s.maskRed, s.maskGreen, s.maskBlue);
+  cutMaskColour(sheet, grid, mask.maskRed, mask.maskGreen, mask.maskBlue);
+}
+
+// Loads a picture file as the cells of an image; a picture of one cell when cellWidth is 0.
+std::unique_ptr<TImage> loadCells(const std::string& path, int cellWidth, int cellHeight,
+                                  int firstCell, int cellCount, int flags) {
+  detail::PictureFile file = detail::readPictureFile(path);
+  if (!file.decoded) return nullptr;
+  DecodedPng& picture = *file.decoded;
+  if (cellWidth == 0) {
+    cellWidth = picture.width;
+    cellHeight = picture.height;
+  }
+  auto source = std::make_shared<detail::PictureSource>();
+  source->maskRed = settings().maskRed;
+  source->maskGreen = settings().maskGreen;
+  source->maskBlue = settings().maskBlue;
+  applyMask(picture, effectiveFlags(flags), cellWidth, cellHeight, *source);
+  std::unique_ptr<TImage> image = detail::ImageAccess::make(
+      cellWidth, cellHeight, firstCell, cellCount, picture.width, flags, std::move(picture.rgba));
+  if (image && !file.bytes.empty()) {
+    source->encoded = std::move(file.bytes);
+    detail::ImageAccess::keepSource(*image, std::move(source));
+  }
+  return image;
 }
 
 SDL_Texture* upload(const std::vector<std::uint8_t>& rgba, int width, int height, bool filtered) {
@@ -66,6 +93,12 @@ TImage::TImage() : textures_(std::make_unique<detail::ImageTextures>()) {}
 TImage::~TImage() {
   detail::noteImageChanged();
   detail::ImageAccess::drop(*this);
+  std::vector<const TImage*>& waiting = settings().waiting;
+  waiting.erase(std::remove(waiting.begin(), waiting.end(), this), waiting.end());
+}
+
+const std::vector<std::uint8_t>& TImage::sheet() const {
+  return detail::ImageAccess::pixels(*this);
 }
 
 void TImage::setHandle(float x, float y) {
@@ -96,8 +129,75 @@ void ImageAccess::drop(const TImage& image) {
   }
 }
 
+std::vector<std::uint8_t>& ImageAccess::pixels(const TImage& image) {
+  if (!image.rgba_.empty() || !image.source_) return image.rgba_;
+  // The same steps as the load, on the same bytes: the same pixels.
+  const PictureSource& source = *image.source_;
+  auto picture = decodePngMemory(source.encoded.data(), source.encoded.size());
+  if (!picture) return image.rgba_;
+  applyMask(*picture, image.flags_, image.frameWidth_, image.frameHeight_, source);
+  if (image.gutter_ == 0) {
+    image.rgba_ = std::move(picture->rgba);
+  } else {
+    const CellGrid grid{image.frameWidth_, image.frameHeight_, image.columns_,
+                        picture->height / image.frameHeight_};
+    image.rgba_ = layOutCells(PixelSheet{picture->rgba.data(), picture->width, picture->height},
+                              grid, image.gutter_);
+  }
+  return image.rgba_;
+}
+
+void ImageAccess::release(const TImage& image) {
+  // A drawing in the other way (masked or not) later makes the pixels again, once.
+  if (image.source_ && image.textures_->stamp.current())
+    std::vector<std::uint8_t>().swap(image.rgba_);
+}
+
+void ImageAccess::keepSource(TImage& image, std::shared_ptr<const PictureSource> source) {
+  image.source_ = std::move(source);
+}
+
+void ImageAccess::keepPixels(TImage& image) {
+  pixels(image);
+  image.source_.reset();
+}
+
+void ImageAccess::placeWaiting(bool filtered) {
+  std::vector<const TImage*>& waiting = settings().waiting;
+  const auto others = std::stable_partition(waiting.begin(), waiting.end(), [&](const TImage* w) {
+    return static_cast<bool>(w->flags_ & kImageFiltered) == filtered;
+  });
+  const std::vector<const TImage*> group(waiting.begin(), others);
+  waiting.erase(waiting.begin(), others);
+  if (group.empty()) return;
+  std::vector<AtlasPicture> pictures;
+  for (const TImage* image : group) {
+    const std::vector<std::uint8_t>& sheet = pixels(*image);
+    pictures.push_back(AtlasPicture{sheet.data(), image->sheetWidth_, image->sheetHeight_,
+                                    image->sheetWidth_ * 4});
+  }
+  // A picture too large for a page keeps its pixels: a texture of its own when drawn.
+  const auto copied = [&group](std::size_t i) {
+    if (group[i]->source_) std::vector<std::uint8_t>().swap(group[i]->rgba_);
+  };
+  const std::vector<TextureRegion> regions =
+      textureAtlas().placeTogether(pictures, filtered, copied);
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    const TextureRegion& region = regions[i];
+    ImageTextures& textures = *group[i]->textures_;
+    if (textures.stamp.renew())
+      for (ImagePlacement& placement : textures.placements) placement = ImagePlacement{};
+    if (!region.texture) continue;  // too large for a page: a texture of its own when drawn
+    textures.placements[0] = ImagePlacement{
+        region.texture, region.x, region.y, region.textureWidth, region.textureHeight, false};
+    release(*group[i]);
+  }
+  // Pictures named ahead but not loaded by the first drawing are not going to be.
+  forgetDecodedAhead();
+}
+
 std::vector<std::uint8_t> ImageAccess::maskedPixels(const TImage& image) {
-  std::vector<std::uint8_t> cut = image.rgba_;
+  std::vector<std::uint8_t> cut = pixels(image);
   for (std::size_t i = 3; i < cut.size(); i += 4) cut[i] = cut[i] >= 128 ? 255 : 0;
   return cut;
 }
@@ -110,8 +210,12 @@ const ImagePlacement& ImageAccess::placement(const TImage& image, bool masked) {
   ImagePlacement& placement = textures.placements[masked ? 1 : 0];
   if (placement.texture || !display().renderer) return placement;
   const bool filtered = image.flags_ & kImageFiltered;
+  if (!masked) {
+    placeWaiting(filtered);
+    if (placement.texture) return placement;
+  }
   std::vector<std::uint8_t> cut;
-  const std::uint8_t* pixels = image.rgba_.data();
+  const std::uint8_t* pixels = ImageAccess::pixels(image).data();
   if (masked) {
     cut = maskedPixels(image);
     pixels = cut.data();
@@ -125,6 +229,7 @@ const ImagePlacement& ImageAccess::placement(const TImage& image, bool masked) {
     std::vector<std::uint8_t> copy(pixels, pixels + image.rgba_.size());
     placement = ImagePlacement{upload(copy, width, height, filtered), 0, 0, width, height, true};
   }
+  release(image);
   return placement;
 }
 
@@ -158,6 +263,7 @@ std::unique_ptr<TImage> ImageAccess::make(int cellWidth, int cellHeight, int fir
   if (columns * rows < static_cast<long long>(firstCell) + cellCount) return nullptr;
 
   std::unique_ptr<TImage> image(new TImage());
+  settings().waiting.push_back(image.get());
   noteImageChanged();
   image->frameWidth_ = cellWidth;
   image->frameHeight_ = cellHeight;
@@ -186,21 +292,13 @@ std::unique_ptr<TImage> ImageAccess::make(int cellWidth, int cellHeight, int fir
 }  // namespace detail
 
 std::unique_ptr<TImage> loadImage(const std::string& path, int flags) {
-  auto picture = decodePngFile(path);
-  if (!picture) return nullptr;
-  applyMask(*picture, effectiveFlags(flags), picture->width, picture->height);
-  return detail::ImageAccess::make(picture->width, picture->height, 0, 1, picture->width, flags,
-                                   std::move(picture->rgba));
+  return loadCells(path, 0, 0, 0, 1, flags);
 }
 
 std::unique_ptr<TImage> loadAnimatedImage(const std::string& path, int cellWidth, int cellHeight,
                                           int firstCell, int cellCount, int flags) {
   if (cellWidth <= 0 || cellHeight <= 0 || firstCell < 0 || cellCount <= 0) return nullptr;
-  auto picture = decodePngFile(path);
-  if (!picture) return nullptr;
-  applyMask(*picture, effectiveFlags(flags), cellWidth, cellHeight);
-  return detail::ImageAccess::make(cellWidth, cellHeight, firstCell, cellCount, picture->width,
-                                   flags, std::move(picture->rgba));
+  return loadCells(path, cellWidth, cellHeight, firstCell, cellCount, flags);
 }
 
 std::unique_ptr<TImage> createImage(int width, int height, int frames, int flags) {
@@ -214,6 +312,8 @@ std::unique_ptr<TImage> createImage(int width, int height, int frames, int flags
 
 TPixmap* lockImage(TImage* image, int frame) {
   if (!image || frame < 0 || frame >= image->frames() || image->lock_) return nullptr;
+  detail::ImageAccess::keepPixels(*image);
+  if (image->rgba_.empty()) return nullptr;
   std::uint8_t* origin =
       image->rgba_.data() + (static_cast<std::size_t>(image->frameTop(frame)) * image->sheetWidth_ +
                              image->frameLeft(frame)) *

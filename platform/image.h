@@ -10,6 +10,7 @@ namespace platform {
 namespace detail {
 struct ImageAccess;
 struct ImageTextures;
+struct PictureSource;
 }  // namespace detail
 
 enum ImageFlags : int {
@@ -62,7 +63,7 @@ class TImage {
   int frameTop(int frame) const;
   int sheetWidth() const { return sheetWidth_; }
   int sheetHeight() const { return sheetHeight_; }
-  const std::vector<std::uint8_t>& sheet() const { return rgba_; }
+  const std::vector<std::uint8_t>& sheet() const;
 
  private:
   friend struct detail::ImageAccess;
@@ -74,7 +75,10 @@ class TImage {
   int gutter_ = 0, lockedFrame_ = 0;
   int sheetWidth_ = 0, sheetHeight_ = 0, flags_ = 0;
   float handleX_ = 0, handleY_ = 0;
-  std::vector<std::uint8_t> rgba_;
+  // Empty while only the renderer holds the pixels of a loaded picture: they are made again
+  // from its file's bytes when asked for.
+  mutable std::vector<std::uint8_t> rgba_;
+  std::shared_ptr<const detail::PictureSource> source_;  // none once the pixels may be written
   std::unique_ptr<TPixmap> lock_;
   std::unique_ptr<detail::ImageTextures> textures_;  // where the renderer holds the pixels
 };

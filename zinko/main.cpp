@@ -1,3 +1,6 @@
+#include <array>
+
+#include "cardgames/pictures.h"
 #include "platform/identity.h"
 #include "platform/process.h"
 #include "zinko/game.h"
@@ -7,5 +10,6 @@ int main(int argc, char** argv) {
   // The desktop knows the window by its launcher's id, with the game's own icon.
   platform::setApplicationId(identity::kAppId);
   platform::setApplicationIcon(identity::kIcon, sizeof identity::kIcon);
-  return platform::runProgram(argc, argv, zinko::Main);
+  static constexpr std::array pictures{cardgames::zinkoFaces, cardgames::zinkoBack};
+  return platform::runProgram(argc, argv, zinko::Main, pictures);
 }

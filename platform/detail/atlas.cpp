@@ -6,6 +6,33 @@
 
 namespace platform {
 
+namespace {
+
+constexpr int kWhiteSide = 4;
+
+// A block of the picture with its border.
+BlockSize bordered(int width, int height) {
+  return BlockSize{width + 2 * TextureAtlas::kBorder, height + 2 * TextureAtlas::kBorder};
+}
+
+// Copies the picture into `page` (pageStride bytes a row) with its inside at (left, top),
+// surrounded by a border of copies of its edge pixels.
+void copyBordered(std::uint8_t* page, std::size_t pageStride, int left, int top,
+                  const AtlasPicture& picture) {
+  const int b = TextureAtlas::kBorder;
+  for (int y = -b; y < picture.height + b; ++y) {
+    const int sourceY = std::clamp(y, 0, picture.height - 1);
+    const std::uint8_t* source = picture.rgba + static_cast<std::size_t>(sourceY) * picture.stride;
+    std::uint8_t* row = page + static_cast<std::size_t>(top + y) * pageStride + (left - b) * 4;
+    for (int x = 0; x < b; ++x) std::copy_n(source, 4, row + x * 4);
+    std::copy_n(source, static_cast<std::size_t>(picture.width) * 4, row + b * 4);
+    const std::uint8_t* last = source + (picture.width - 1) * 4;
+    for (int x = 0; x < b; ++x) std::copy_n(last, 4, row + (b + picture.width + x) * 4);
+  }
+}
+
+}  // namespace
+
 TextureAtlas::~TextureAtlas() {
   pages_.clear();
 }
@@ -16,50 +43,45 @@ void TextureAtlas::reset(bool destroyTextures) {
   pages_.clear();
 }
 
-// A page of the usual size for its kind, or larger when the first picture needs it.
-TextureAtlas::Page* TextureAtlas::newPage(bool filtered, int width, int height) {
+TextureAtlas::Page* TextureAtlas::newPage(bool filtered, const ShelfSpace& size) {
   SDL_Renderer* renderer = detail::display().renderer;
-  if (!renderer) return nullptr;
-  int pageWidth = filtered ? kPageWidth : kSharpPageWidth;
-  int pageHeight = filtered ? kPageHeight : kSharpPageHeight;
-  while (pageWidth < width + 2 * kBorder) pageWidth *= 2;
-  while (pageHeight < height + 2 * kBorder + 4 + 2 * kBorder) pageHeight *= 2;
-  if (pageWidth > kLargestPage || pageHeight > kLargestPage) return nullptr;
+  if (!renderer || size.width <= 0) return nullptr;
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, pageWidth, pageHeight);
+                                           SDL_TEXTUREACCESS_STATIC, size.width, size.height);
   if (!texture) return nullptr;
   SDL_SetTextureScaleMode(texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   Page fresh;
   fresh.texture = texture;
-  fresh.width = pageWidth;
-  fresh.height = pageHeight;
   fresh.filtered = filtered;
+  fresh.space = ShelfSpace{size.width, size.height};
   pages_.push_back(fresh);
   Page& page = pages_.back();
   // Every page starts with a small white block for rectangles and polygons.
-  const std::vector<std::uint8_t> white(4 * 4 * 4, 255);
   int x = 0, y = 0;
-  reserve(page, 4, 4, x, y);
-  page.white = TextureRegion{texture, x, y, pageWidth, pageHeight};
-  update(page.white, white.data(), 4, 4, 16);
+  reserve(page, kWhiteSide, kWhiteSide, x, y);
+  page.white = TextureRegion{texture, x, y, size.width, size.height};
   return &page;
 }
 
-// Shelves: pictures go left to right in rows as high as their highest picture.
+TextureAtlas::Page* TextureAtlas::pageForOne(bool filtered, int width, int height) {
+  const ShelfSpace size = pageToHold({bordered(kWhiteSide, kWhiteSide), bordered(width, height)},
+                                     width <= kWhiteSide ? kSmallestSide
+                                     : filtered          ? kRoomySmoothSide
+                                                         : kRoomySharpSide,
+                                     kLargestPage);
+  Page* page = newPage(filtered, size);
+  if (!page) return nullptr;
+  const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
+  update(page->white, white.data(), kWhiteSide, kWhiteSide, kWhiteSide * 4);
+  return page;
+}
+
 bool TextureAtlas::reserve(Page& page, int width, int height, int& x, int& y) {
-  const int w = width + 2 * kBorder, h = height + 2 * kBorder;
-  if (w > page.width || h > page.height) return false;
-  if (page.shelfX + w > page.width) {
-    page.shelfY += page.shelfHeight;
-    page.shelfX = 0;
-    page.shelfHeight = 0;
-  }
-  if (page.shelfY + h > page.height) return false;
-  x = page.shelfX + kBorder;
-  y = page.shelfY + kBorder;
-  page.shelfX += w;
-  page.shelfHeight = std::max(page.shelfHeight, h);
+  const BlockSize block = bordered(width, height);
+  if (!page.space.take(block.width, block.height, x, y)) return false;
+  x += kBorder;
+  y += kBorder;
   return true;
 }
 
@@ -74,12 +96,79 @@ TextureRegion TextureAtlas::place(const std::uint8_t* rgba, int width, int heigh
       break;
     }
   if (!target) {
-    target = newPage(filtered, width, height);
+    target = pageForOne(filtered, width, height);
     if (!target || !reserve(*target, width, height, x, y)) return {};
   }
-  TextureRegion region{target->texture, x, y, target->width, target->height};
+  TextureRegion region{target->texture, x, y, target->space.width, target->space.height};
   update(region, rgba, width, height, stride);
   return region;
+}
+
+std::size_t TextureAtlas::fitting(const std::vector<AtlasPicture>& pictures, std::size_t first,
+                                  ShelfSpace& size) const {
+  std::vector<BlockSize> blocks{bordered(kWhiteSide, kWhiteSide)};
+  for (std::size_t i = first; i < pictures.size(); ++i)
+    blocks.push_back(bordered(pictures[i].width, pictures[i].height));
+  // Fewer and fewer pictures until a page holds them; rarely more than one try.
+  for (std::size_t count = pictures.size() - first; count > 0; --count) {
+    blocks.resize(count + 1);
+    size = pageToHold(blocks, kSmallestSide, kLargestPage);
+    if (size.width > 0) return count;
+  }
+  return 0;
+}
+
+std::vector<TextureRegion> TextureAtlas::placeTogether(
+    const std::vector<AtlasPicture>& pictures, bool filtered,
+    const std::function<void(std::size_t)>& copied) {
+  if (stamp_.renew()) reset(false);
+  std::vector<TextureRegion> regions(pictures.size());
+  std::size_t first = 0;
+  while (first < pictures.size()) {
+    ShelfSpace size;
+    const std::size_t count = fitting(pictures, first, size);
+    if (count == 0) {  // too large for any page
+      ++first;
+      continue;
+    }
+    // The page's pixels are put together first and go up in one piece (the rows and columns in
+    // use, borders included); each picture may let its own pixels go once copied, before the
+    // page takes its memory.
+    Page layout{nullptr, filtered, ShelfSpace{size.width, size.height}, {}};
+    int whiteX = 0, whiteY = 0;
+    reserve(layout, kWhiteSide, kWhiteSide, whiteX, whiteY);
+    int usedWidth = whiteX + kWhiteSide + kBorder;
+    for (std::size_t i = 0; i < count; ++i) {
+      const AtlasPicture& picture = pictures[first + i];
+      TextureRegion& region = regions[first + i];
+      reserve(layout, picture.width, picture.height, region.x, region.y);
+      usedWidth = std::max(usedWidth, region.x + picture.width + kBorder);
+    }
+    const int usedHeight = layout.space.shelfY + layout.space.shelfHeight;
+    const std::size_t stride = static_cast<std::size_t>(usedWidth) * 4;
+    std::vector<std::uint8_t> pixels(stride * usedHeight, 0);
+    const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
+    copyBordered(pixels.data(), stride, whiteX, whiteY,
+                 AtlasPicture{white.data(), kWhiteSide, kWhiteSide, kWhiteSide * 4});
+    for (std::size_t i = 0; i < count; ++i) {
+      copyBordered(pixels.data(), stride, regions[first + i].x, regions[first + i].y,
+                   pictures[first + i]);
+      if (copied) copied(first + i);
+    }
+    Page* page = newPage(filtered, size);
+    if (!page) return regions;
+    page->space = layout.space;
+    // Nothing drawn yet can use a new page: the drawings waiting need not go first.
+    const SDL_Rect used{0, 0, usedWidth, usedHeight};
+    SDL_UpdateTexture(page->texture, &used, pixels.data(), static_cast<int>(stride));
+    for (std::size_t i = first; i < first + count; ++i)
+      regions[i] =
+          TextureRegion{page->texture, regions[i].x, regions[i].y, size.width, size.height};
+    first += count;
+  }
+  for (TextureRegion& region : regions)
+    if (!region.texture) region = TextureRegion{};
+  return regions;
 }
 
 void TextureAtlas::update(const TextureRegion& region, const std::uint8_t* rgba, int width,
@@ -115,7 +204,7 @@ TextureRegion TextureAtlas::white(SDL_Texture* preferred) {
     if (page.texture == preferred) return page.white;
   for (const Page& page : pages_)
     if (page.filtered) return page.white;
-  Page* page = newPage(true, 4, 4);
+  Page* page = pageForOne(true, kWhiteSide, kWhiteSide);
   return page ? page->white : TextureRegion{};
 }
 

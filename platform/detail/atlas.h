@@ -10,9 +10,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/detail/renderer_stamp.h"
+#include "platform/detail/shelf_pack.h"
 
 namespace platform {
 
@@ -22,18 +24,30 @@ struct TextureRegion {
   int textureWidth = 0, textureHeight = 0;
 };
 
+// Pixels to be copied into a page: RGBA rows, stride bytes apart.
+struct AtlasPicture {
+  const std::uint8_t* rgba = nullptr;
+  int width = 0, height = 0, stride = 0;
+};
+
 class TextureAtlas {
  public:
-  // Smooth pages hold the card pictures; sharp ones little more than the font.
-  static constexpr int kPageWidth = 2048, kPageHeight = 1024;
-  static constexpr int kSharpPageWidth = 512, kSharpPageHeight = 256;
   static constexpr int kBorder = 2;
   static constexpr int kLargestPage = 4096;  // larger pictures get a texture of their own
+  // Pages are no larger than what they hold needs. A page made for one picture has room for a
+  // few more of its kind; the smallest page holds the white block alone.
+  static constexpr int kSmallestSide = 16, kRoomySmoothSide = 512, kRoomySharpSide = 64;
 
   ~TextureAtlas();
-  // A copy of the pixels (RGBA rows, stride bytes apart) in a page of the given filtering;
-  // a region with no texture when the picture is larger than a page.
+  // A copy of the pixels in a page of the given filtering; a region with no texture when the
+  // picture is larger than a page.
   TextureRegion place(const std::uint8_t* rgba, int width, int height, int stride, bool filtered);
+  // Copies of all the pictures in new pages made to their measure, each filled with one upload:
+  // the pictures known before the first drawing cost one page, not one per picture. The regions
+  // in the same order; one with no texture for a picture larger than a page. `copied` hears of
+  // each picture whose pixels are no longer needed.
+  std::vector<TextureRegion> placeTogether(const std::vector<AtlasPicture>& pictures, bool filtered,
+                                           const std::function<void(std::size_t)>& copied = {});
   // New pixels for a placed region of the same size.
   void update(const TextureRegion& region, const std::uint8_t* rgba, int width, int height,
               int stride);
@@ -46,13 +60,18 @@ class TextureAtlas {
  private:
   struct Page {
     SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
     bool filtered = false;
-    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    ShelfSpace space;
     TextureRegion white;
   };
-  Page* newPage(bool filtered, int width, int height);
+  // An empty page of the given size, its white block reserved but not yet uploaded.
+  Page* newPage(bool filtered, const ShelfSpace& size);
+  // A page for the one picture, its white block uploaded.
+  Page* pageForOne(bool filtered, int width, int height);
   bool reserve(Page& page, int width, int height, int& x, int& y);
+  // How many of the pictures from `first` on one page holds, and the page's size.
+  std::size_t fitting(const std::vector<AtlasPicture>& pictures, std::size_t first,
+                      ShelfSpace& size) const;
 
   std::vector<Page> pages_;
   detail::RendererStamp stamp_;

@@ -8,6 +8,26 @@
 
 namespace platform {
 
+namespace {
+
+// Whether the texture runs across the window's axes over the triangle (a picture turned), rather
+// than along them (upright, scaled or mirrored).
+bool turnedMapping(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+  const double x1 = b.position.x - a.position.x, y1 = b.position.y - a.position.y;
+  const double x2 = c.position.x - a.position.x, y2 = c.position.y - a.position.y;
+  const double u1 = b.tex_coord.x - a.tex_coord.x, v1 = b.tex_coord.y - a.tex_coord.y;
+  const double u2 = c.tex_coord.x - a.tex_coord.x, v2 = c.tex_coord.y - a.tex_coord.y;
+  const double det = x1 * y2 - x2 * y1;
+  if (det == 0) return false;
+  // How the texture place changes along x and along y.
+  const double uX = (u1 * y2 - u2 * y1) / det, uY = (x1 * u2 - x2 * u1) / det;
+  const double vX = (v1 * y2 - v2 * y1) / det, vY = (x1 * v2 - x2 * v1) / det;
+  const double across = std::abs(uY) + std::abs(vX);
+  return across > 1e-6 * (across + std::abs(uX) + std::abs(vY));
+}
+
+}  // namespace
+
 TCanvasDriver::Batch& TCanvasDriver::begin(SDL_Texture* texture, SDL_BlendMode blend) {
   if (open_ && batches_.back().texture == texture && batches_.back().blend == blend)
     return batches_.back();
@@ -45,9 +65,40 @@ bool TCanvasDriver::needsCutting(const SDL_Vertex* corners, int count) const {
   return cutAtEdges_ && (left < 0 || top < 0 || right > width_ || bottom > height_);
 }
 
-void TCanvasDriver::addCut(Batch& batch, const SDL_Vertex triangle[3]) {
+float TCanvasDriver::softwareCell(SDL_Texture* texture, const SDL_Vertex* corners,
+                                  const int* triangles, int triangleCount) const {
+  // SDL's software renderer finds each pixel's place in the texture through a 32-bit product of
+  // the triangle's area (in half pixels of the window: eight times its area in pixels) and a
+  // place in the texture. A large triangle on a large texture overflows it and samples far from
+  // its picture. Such a shape is cut on a grid of square cells small enough that no piece comes
+  // near: a triangle inside a cell covers at most half of it, and half of the range is spared.
+  // Upright pictures are left whole: SDL copies an upright rectangle as a block, without that
+  // product.
+  int textureWidth = 0, textureHeight = 0;
+  if (!cutAtEdges_ || !texture ||
+      SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) != 0)
+    return 0;
+  float scaleX = 1, scaleY = 1;
+  if (SDL_Renderer* renderer = detail::display().renderer)
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+  const double scale = std::max({1.0, static_cast<double>(scaleX), static_cast<double>(scaleY)});
+  const double side =
+      std::sqrt(std::ldexp(1.0, 28) / std::max({textureWidth, textureHeight, 1})) / scale;
+  for (int t = 0; t < triangleCount; ++t) {
+    const SDL_Vertex &a = corners[triangles[3 * t]], &b = corners[triangles[3 * t + 1]],
+                     &c = corners[triangles[3 * t + 2]];
+    const double twiceArea =
+        std::abs(static_cast<double>(b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                 static_cast<double>(b.position.y - a.position.y) * (c.position.x - a.position.x));
+    if (twiceArea > side * side && turnedMapping(a, b, c)) return static_cast<float>(side);
+  }
+  return 0;
+}
+
+void TCanvasDriver::addPiece(Batch& batch, const SDL_Vertex triangle[3],
+                             const detail::ClipSides& sides) {
   SDL_Vertex cut[detail::kMaxClippedCorners];
-  const int count = detail::clipTriangle(triangle, SDL_FRect{0, 0, width_, height_}, cut);
+  const int count = detail::clipTriangle(triangle, sides, cut);
   if (count < 3) return;  // nothing of it is seen
   const int first = static_cast<int>(vertices_.size()) - batch.firstVertex;
   vertices_.insert(vertices_.end(), cut, cut + count);
@@ -58,14 +109,41 @@ void TCanvasDriver::addCut(Batch& batch, const SDL_Vertex triangle[3]) {
   }
 }
 
+void TCanvasDriver::addCut(Batch& batch, const SDL_Vertex triangle[3], float cell) {
+  if (cell <= 0) {
+    addPiece(batch, triangle, detail::ClipSides{0, 0, width_, height_});
+    return;
+  }
+  float left = triangle[0].position.x, right = left;
+  float top = triangle[0].position.y, bottom = top;
+  for (int i = 1; i < 3; ++i) {
+    left = std::min(left, triangle[i].position.x);
+    right = std::max(right, triangle[i].position.x);
+    top = std::min(top, triangle[i].position.y);
+    bottom = std::max(bottom, triangle[i].position.y);
+  }
+  left = std::max(left, 0.0f);
+  top = std::max(top, 0.0f);
+  right = std::min(right, width_);
+  bottom = std::min(bottom, height_);
+  // Every cell's sides are worked out the same way, so neighbours share them exactly.
+  const auto side = [&](int n, float end) { return std::min(static_cast<float>(n) * cell, end); };
+  for (int row = static_cast<int>(top / cell); side(row, height_) < bottom; ++row)
+    for (int column = static_cast<int>(left / cell); side(column, width_) < right; ++column)
+      addPiece(batch, triangle,
+               detail::ClipSides{side(column, width_), side(row, height_), side(column + 1, width_),
+                                 side(row + 1, height_)});
+}
+
 void TCanvasDriver::add(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* corners,
                         int count, const int* triangles, int triangleCount) {
   Batch& batch = begin(texture, blend);
-  if (needsCutting(corners, count)) {
+  const float cell = softwareCell(texture, corners, triangles, triangleCount);
+  if (cell > 0 || needsCutting(corners, count)) {
     for (int t = 0; t < triangleCount; ++t) {
       const SDL_Vertex triangle[3] = {corners[triangles[3 * t]], corners[triangles[3 * t + 1]],
                                       corners[triangles[3 * t + 2]]};
-      addCut(batch, triangle);
+      addCut(batch, triangle, cell);
     }
   } else {
     const int first = static_cast<int>(vertices_.size()) - batch.firstVertex;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/detail/clip.h"
+
 namespace platform {
 
 class TCanvasDriver {
@@ -65,7 +67,13 @@ class TCanvasDriver {
   void add(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* corners, int count,
            const int* triangles, int triangleCount);
   bool needsCutting(const SDL_Vertex* corners, int count) const;
-  void addCut(Batch& batch, const SDL_Vertex triangle[3]);
+  // The side of the cells a shape must be cut into for the software renderer; 0 when it needs
+  // none (see canvas_driver.cpp).
+  float softwareCell(SDL_Texture* texture, const SDL_Vertex* corners, const int* triangles,
+                     int triangleCount) const;
+  // Adds what lies inside the window of a triangle, in pieces no larger than `cell` if not 0.
+  void addCut(Batch& batch, const SDL_Vertex triangle[3], float cell);
+  void addPiece(Batch& batch, const SDL_Vertex triangle[3], const detail::ClipSides& sides);
 
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;             // relative to their batch's first vertex

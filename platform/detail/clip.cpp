@@ -26,8 +26,8 @@ SDL_Vertex mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
 }
 
 // One side of the rectangle: keeps what lies where `distance` is not negative.
-template <typename Distance>
-int cutBy(const SDL_Vertex* in, int count, SDL_Vertex* out, Distance distance) {
+template <typename Distance, typename OnSide>
+int cutBy(const SDL_Vertex* in, int count, SDL_Vertex* out, Distance distance, OnSide onSide) {
   int kept = 0;
   for (int i = 0; i < count; ++i) {
     const SDL_Vertex& from = in[i];
@@ -39,7 +39,9 @@ int cutBy(const SDL_Vertex* in, int count, SDL_Vertex* out, Distance distance) {
       // runs, so that two triangles sharing it get the very same corner and no crack between.
       const bool forward = from.position.x < to.position.x ||
                            (from.position.x == to.position.x && from.position.y < to.position.y);
-      out[kept++] = forward ? mix(from, to, d0 / (d0 - d1)) : mix(to, from, d1 / (d1 - d0));
+      out[kept] = forward ? mix(from, to, d0 / (d0 - d1)) : mix(to, from, d1 / (d1 - d0));
+      // Exactly on the side, so that the pieces either side of it meet without a gap.
+      onSide(out[kept++]);
     }
   }
   return kept;
@@ -49,15 +51,30 @@ int cutBy(const SDL_Vertex* in, int count, SDL_Vertex* out, Distance distance) {
 
 int clipTriangle(const SDL_Vertex triangle[3], const SDL_FRect& rectangle,
                  SDL_Vertex out[kMaxClippedCorners]) {
+  return clipTriangle(
+      triangle,
+      ClipSides{rectangle.x, rectangle.y, rectangle.x + rectangle.w, rectangle.y + rectangle.h},
+      out);
+}
+
+int clipTriangle(const SDL_Vertex triangle[3], const ClipSides& sides,
+                 SDL_Vertex out[kMaxClippedCorners]) {
   SDL_Vertex a[kWorkCorners], b[kWorkCorners];
   std::copy(triangle, triangle + 3, a);
-  const float left = rectangle.x, top = rectangle.y;
-  const float right = rectangle.x + rectangle.w, bottom = rectangle.y + rectangle.h;
+  const float left = sides.left, top = sides.top, right = sides.right, bottom = sides.bottom;
   int count = 3;
-  count = cutBy(a, count, b, [&](const SDL_Vertex& v) { return v.position.x - left; });
-  count = cutBy(b, count, a, [&](const SDL_Vertex& v) { return right - v.position.x; });
-  count = cutBy(a, count, b, [&](const SDL_Vertex& v) { return v.position.y - top; });
-  count = cutBy(b, count, a, [&](const SDL_Vertex& v) { return bottom - v.position.y; });
+  count = cutBy(
+      a, count, b, [&](const SDL_Vertex& v) { return v.position.x - left; },
+      [&](SDL_Vertex& v) { v.position.x = left; });
+  count = cutBy(
+      b, count, a, [&](const SDL_Vertex& v) { return right - v.position.x; },
+      [&](SDL_Vertex& v) { v.position.x = right; });
+  count = cutBy(
+      a, count, b, [&](const SDL_Vertex& v) { return v.position.y - top; },
+      [&](SDL_Vertex& v) { v.position.y = top; });
+  count = cutBy(
+      b, count, a, [&](const SDL_Vertex& v) { return bottom - v.position.y; },
+      [&](SDL_Vertex& v) { v.position.y = bottom; });
   if (count < 3) return 0;
   std::copy(a, a + count, out);
   return count;

@@ -20,4 +20,12 @@ constexpr int kMaxClippedCorners = 7;
 int clipTriangle(const SDL_Vertex triangle[3], const SDL_FRect& rectangle,
                  SDL_Vertex out[kMaxClippedCorners]);
 
+// The same, with the rectangle given by its sides, so that neighbouring rectangles share theirs
+// exactly.
+struct ClipSides {
+  float left, top, right, bottom;
+};
+int clipTriangle(const SDL_Vertex triangle[3], const ClipSides& sides,
+                 SDL_Vertex out[kMaxClippedCorners]);
+
 }  // namespace platform::detail

@@ -26,6 +26,7 @@
 #include "platform/detail/window_state.h"
 #include "platform/focus.h"
 #include "platform/help.h"
+#include "platform/image.h"
 #include "platform/testing/session.h"
 
 namespace platform::detail {
@@ -139,6 +140,8 @@ struct HelpState {
 struct ImageSettings {
   std::uint8_t maskRed = 0, maskGreen = 0, maskBlue = 0;
   bool autoMidHandle = false;
+  // Images not yet drawn: the first drawing puts them all in one texture page.
+  std::vector<const TImage*> waiting;
 };
 
 // The font's glyphs as one picture in a texture page without smoothing.

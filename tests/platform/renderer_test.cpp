@@ -1,5 +1,6 @@
 // Every renderer SDL offers draws what OpenGL draws: blend modes, and pictures turned and scaled
-// until they reach out of the window or far past it (which must reach no renderer whole).
+// until they reach out of the window or far past it (which must reach no renderer whole). On the
+// software renderer, a picture far larger than a full-screen window shows its own pixels only.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_fixture.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/image.h"
@@ -133,5 +135,76 @@ INSTANTIATE_TEST_SUITE_P(Renderers, RendererTest, ::testing::ValuesIn(cases()),
                          [](const auto& info) {
                            return info.param.scene.name + "_" + info.param.driver;
                          });
+
+// A picture loaded after another, so that it lies away from its page's corner, drawn far larger
+// than a 1920 x 1080 window on the software renderer: all of the game's part of the window shows
+// the picture's one colour. Pieces of hundreds of thousands of pixels once made SDL's software
+// renderer take its texels from elsewhere in the page.
+struct LargePictureCase {
+  int besideWidth, besideHeight;    // the picture loaded first, green
+  int pictureWidth, pictureHeight;  // the one drawn
+  double turn;
+};
+
+[[maybe_unused]] void PrintTo(const LargePictureCase& c, std::ostream* os) {
+  *os << c.pictureWidth << "x" << c.pictureHeight << " after " << c.besideWidth << "x"
+      << c.besideHeight << ", turned " << c.turn;
+}
+
+class LargePictureTest : public ::testing::TestWithParam<LargePictureCase> {};
+
+TEST_P(LargePictureTest, FillsAFullScreenWindowWithItsOwnColour) {
+  const LargePictureCase& c = GetParam();
+  const platform_test::Rgb beside{0, 255, 0}, picture{200, 100, 50};
+  const auto plain = [](int width, int height, platform_test::Rgb colour) {
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < width * height; ++i)
+      pixels.insert(pixels.end(),
+                    {static_cast<unsigned char>(colour.r), static_cast<unsigned char>(colour.g),
+                     static_cast<unsigned char>(colour.b)});
+    return pixels;
+  };
+  const std::string besidePath = platform_test::writeTestPng(
+      "beside.png", c.besideWidth, c.besideHeight, 3, plain(c.besideWidth, c.besideHeight, beside));
+  const std::string picturePath =
+      platform_test::writeTestPng("picture.png", c.pictureWidth, c.pictureHeight, 3,
+                                  plain(c.pictureWidth, c.pictureHeight, picture));
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  platform::testing::HeadlessSession session;
+  openGraphicsWindow(kWidth, kHeight, 0, 60, 0);
+  ::unsetenv("SDL_RENDER_DRIVER");
+  ASSERT_EQ(platform::testing::rendererName(), "software");
+  session.setWindowSize(1920, 1080);  // 1.8 times the game's size, bars 240 wide at the sides
+  selectAutoMidHandle(true);
+  const std::unique_ptr<TImage> first = loadImage(besidePath);
+  const std::unique_ptr<TImage> drawn = loadImage(picturePath);
+  ASSERT_TRUE(first && drawn);
+  clearFrame();
+  selectBlendMode(kSolid);
+  // Eighteen times the game's height whatever the picture's size.
+  selectRotationAndScale(c.turn, 18.0 * kHeight / c.pictureWidth, 18.0 * kHeight / c.pictureHeight);
+  drawImage(drawn.get(), kWidth / 2.0, kHeight / 2.0);
+  flipFrame(0);
+  const Frame& window = session.grabWindow();
+  ASSERT_EQ(window.width, 1920);
+  int wrong = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < window.height; ++y)
+    for (int x = 240; x < 1680; ++x) {
+      const Frame::Pixel p = window.at(x, y);
+      if (std::abs(p.r - picture.r) > 4 || std::abs(p.g - picture.g) > 4 ||
+          std::abs(p.b - picture.b) > 4) {
+        if (wrong++ == 0) firstX = x, firstY = y;
+      }
+    }
+  EXPECT_EQ(wrong, 0) << "first at " << firstX << "," << firstY << ": "
+                      << window.at(firstX, firstY).r << " " << window.at(firstX, firstY).g << " "
+                      << window.at(firstX, firstY).b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Software, LargePictureTest,
+                         ::testing::Values(LargePictureCase{500, 500, 200, 200, 85},
+                                           LargePictureCase{900, 900, 100, 100, 30},
+                                           LargePictureCase{50, 50, 800, 600, 85},
+                                           LargePictureCase{100, 100, 400, 300, 0}));
 
 }  // namespace

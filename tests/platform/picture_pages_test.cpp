@@ -1,0 +1,209 @@
+// Texture pages made to the measure of the pictures they hold, pixels let go once the renderer
+// has them and made again when asked for, and pictures decoded before their load is asked.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "headless_fixture.h"
+#include "platform/detail/decode_ahead.h"
+#include "platform/detail/image_textures.h"
+#include "platform/detail/shelf_pack.h"
+#include "platform/image.h"
+
+namespace {
+
+using namespace platform;
+using platform::detail::ImageAccess;
+using platform_test::HeadlessTest;
+using platform_test::Rgb;
+using platform_test::writeTestPng;
+
+constexpr int kBorder = 2;
+
+BlockSize block(int width, int height) {
+  return BlockSize{width + 2 * kBorder, height + 2 * kBorder};
+}
+
+TEST(PicturePages, PageSizeForAGivenSetOfPictures) {
+  struct Case {
+    const char* what;
+    std::vector<BlockSize> blocks;
+    int minSide;
+    int width, height;  // 0 wide: no page holds them
+  };
+  std::vector<BlockSize> elevenCards{block(4, 4), block(1, 1)};
+  for (int i = 0; i < 11; ++i) elevenCards.push_back(block(150, 200));
+  const Case cases[] = {
+      {"eleven cards of 150 x 200: a quarter of the old 2048 x 1024 page", elevenCards, 16, 1024,
+       512},
+      {"a sheet of 9 x 9 gutter cells and a back",
+       {block(4, 4), block(1017, 1017), block(111, 111)},
+       16,
+       2048,
+       1024},
+      {"the font alone", {block(4, 4), block(128, 96)}, 64, 256, 128},
+      {"the white block alone", {block(4, 4), block(4, 4)}, 16, 16, 16},
+      {"one picture as wide as the largest page", {block(4, 4), block(4092, 10)}, 16, 4096, 32},
+      {"too wide for any page", {block(4, 4), block(4093, 10)}, 16, 0, 0},
+      {"too much for one page", {block(4, 4), block(4000, 3000), block(4000, 3000)}, 16, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ShelfSpace page = pageToHold(c.blocks, c.minSide, 4096);
+    EXPECT_EQ(page.width, c.width);
+    EXPECT_EQ(page.height, c.height);
+  }
+}
+
+TEST(PicturePages, ShelvesTakeBlocksInRowsUntilThePageIsFull) {
+  ShelfSpace page{100, 50};
+  int x = -1, y = -1;
+  ASSERT_TRUE(page.take(60, 20, x, y));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  ASSERT_TRUE(page.take(40, 10, x, y));
+  EXPECT_EQ(x, 60);
+  EXPECT_EQ(y, 0);
+  ASSERT_TRUE(page.take(50, 30, x, y));  // a new shelf below the highest of the first
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 20);
+  EXPECT_FALSE(page.take(60, 1, x, y));  // no room right of it, and no shelf below
+}
+
+// A picture of 4 x 2 pixels, each of its own colour, opaque.
+std::vector<unsigned char> distinctPixels() {
+  std::vector<unsigned char> rgba;
+  for (int i = 0; i < 8; ++i)
+    for (int v : {30 * i, 255 - 20 * i, 10 + 25 * i, 255})
+      rgba.push_back(static_cast<unsigned char>(v));
+  return rgba;
+}
+
+std::int32_t argbOf(const std::vector<unsigned char>& rgba, int index) {
+  const unsigned char* p = &rgba[index * 4];
+  return static_cast<std::int32_t>((std::uint32_t{p[3]} << 24) | (p[0] << 16) | (p[1] << 8) | p[2]);
+}
+
+class PictureMemory : public HeadlessTest {};
+
+TEST_F(PictureMemory, PixelsAreLetGoOnlyWhereTheyCanBeMadeAgain) {
+  const std::string path = writeTestPng("four.png", 4, 2, 4, distinctPixels());
+  struct Case {
+    const char* what;
+    bool created, lockedFirst, drawn;
+    int blend;
+    bool held;
+  };
+  const Case cases[] = {
+      {"a loaded picture once drawn", false, false, true, kAlpha, false},
+      {"a loaded picture once drawn masked", false, false, true, kMasked, false},
+      {"a loaded picture not yet drawn", false, false, false, kAlpha, true},
+      {"a created picture: nowhere else to make it from", true, false, true, kAlpha, true},
+      {"a loaded picture written before drawing", false, true, true, kAlpha, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    selectBlendMode(c.blend);
+    auto image = c.created ? createImage(4, 2) : loadImage(path);
+    ASSERT_TRUE(image);
+    if (c.lockedFirst) {
+      ASSERT_TRUE(lockImage(image.get()));
+      unlockImage(image.get());
+    }
+    if (c.drawn) drawImage(image.get(), 10, 10);
+    EXPECT_EQ(ImageAccess::holdsPixels(*image), c.held);
+  }
+}
+
+TEST_F(PictureMemory, APictureLockedAfterItsUploadReadsAndShowsItsPixels) {
+  const std::vector<unsigned char> rgba = distinctPixels();
+  const std::string path = writeTestPng("four.png", 4, 2, 4, rgba);
+  struct Case {
+    const char* what;
+    bool animated;
+  };
+  for (const Case c : {Case{"one picture", false}, Case{"cells of two by two", true}}) {
+    SCOPED_TRACE(c.what);
+    selectBlendMode(kAlpha);
+    auto image = c.animated ? loadAnimatedImage(path, 2, 2, 0, 2) : loadImage(path);
+    ASSERT_TRUE(image);
+    drawImage(image.get(), 10, 10);
+    ASSERT_FALSE(ImageAccess::holdsPixels(*image));
+    const int frame = c.animated ? 1 : 0;
+    TPixmap* pixels = lockImage(image.get(), frame);
+    ASSERT_TRUE(pixels);
+    // Frame 1 of the cells is the right half of the file's picture.
+    const int left = c.animated ? 2 : 0;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < pixels->width(); ++x)
+        EXPECT_EQ(pixels->ReadPixel(x, y), argbOf(rgba, y * 4 + left + x)) << x << "," << y;
+    pixels->WritePixel(0, 0, static_cast<std::int32_t>(0xFF0000FF));
+    unlockImage(image.get());
+    EXPECT_TRUE(ImageAccess::holdsPixels(*image));  // written: its own from now on
+  }
+}
+
+TEST_F(PictureMemory, ANewRendererGetsThePicturesAgain) {
+  const std::string path =
+      writeTestPng("green.png", 8, 8, 3, std::vector<unsigned char>(8 * 8 * 3, 0));
+  std::vector<unsigned char> green;
+  for (int i = 0; i < 64; ++i) green.insert(green.end(), {40, 200, 90});
+  writeTestPng("green.png", 8, 8, 3, green);
+  auto image = loadImage(path, kImageFiltered);
+  ASSERT_TRUE(image);
+  for (int window = 0; window < 2; ++window) {
+    SCOPED_TRACE(window == 0 ? "first renderer" : "second renderer");
+    if (window == 1) openGraphicsWindow(kWidth, kHeight, 0, 60, 0);
+    selectBlendMode(kAlpha);
+    clearFrame();
+    drawImage(image.get(), 20, 20);  // covers 20-27
+    expectPixel(frame(), 23, 23, Rgb{40, 200, 90}, 0);
+    expectPixel(frame(), 40, 40, Rgb{0, 0, 0}, 0);
+    EXPECT_FALSE(ImageAccess::holdsPixels(*image));
+  }
+}
+
+class DecodingAhead : public HeadlessTest {};
+
+TEST_F(DecodingAhead, ALoadGetsWhatDecodingTheFileThenWouldGive) {
+  const std::vector<unsigned char> before = distinctPixels();
+  std::vector<unsigned char> after = before;
+  after[0] = 7;  // another first pixel
+  struct Case {
+    const char* what;
+    bool replaced, removed;
+    const std::vector<unsigned char>* expected;  // none: no image
+  };
+  const Case cases[] = {
+      {"the file decoded ahead", false, false, &before},
+      {"a file replaced after its decoding ahead", true, false, &after},
+      {"a file removed after its decoding ahead", false, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = writeTestPng("ahead.png", 4, 2, 4, before);
+    platform::detail::decodeAhead({path});
+    if (c.replaced) {
+      // Written after the decoding is done, to a new file put in the old one's place.
+      platform::detail::readPictureFile("/nonexistent-to-wait-for-nothing");
+      const std::string other = writeTestPng("ahead-new.png", 4, 2, 4, after);
+      std::filesystem::rename(other, path);
+    }
+    if (c.removed) std::filesystem::remove(path);
+    auto image = loadImage(path, 0);
+    if (!c.expected) {
+      EXPECT_FALSE(image);
+      continue;
+    }
+    ASSERT_TRUE(image);
+    TPixmap* pixels = lockImage(image.get());
+    ASSERT_TRUE(pixels);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(pixels->ReadPixel(i % 4, i / 4), argbOf(*c.expected, i));
+    unlockImage(image.get());
+  }
+}
+
+}  // namespace
