@@ -204,6 +204,7 @@ TextureRegion TextureAtlas::white(SDL_Texture* preferred) {
     if (page.texture == preferred) return page.white;
   for (const Page& page : pages_)
     if (page.filtered) return page.white;
+  if (!pages_.empty()) return pages_.front().white;  // white either way at its middle
   Page* page = pageForOne(true, kWhiteSide, kWhiteSide);
   return page ? page->white : TextureRegion{};
 }
