@@ -294,8 +294,17 @@ def main():
             value, floor = alternate(lambda: probe("5000ms", program, drive=drive)[1],
                                      lambda: probe("5000ms", minimal, *size)[1], 3)
             figure(f"{game}.rss_vs_floor", value, floor, "KiB")
+
+        # The same against a floor that draws one textured quad: the first textured drawing makes
+        # Mesa's llvmpipe compile a shader and map much of LLVM, which no game frame can avoid.
+        def memory_textured(game=game, program=program, size=size, drive=drive):
+            value, floor = alternate(lambda: probe("5000ms", program, drive=drive)[1],
+                                     lambda: probe("5000ms", minimal, *size, "textured")[1], 3)
+            figure(f"{game}.rss_vs_textured_floor", value, floor, "KiB")
         if wanted(f"{game}.rss_vs_floor"):
             measure(f"{game}.rss_vs_floor", memory)
+        if wanted(f"{game}.rss_vs_textured_floor"):
+            measure(f"{game}.rss_vs_textured_floor", memory_textured)
 
     def pacing():
         took = statistics.median(float(measured([path("bench", "pacing_bench"), "600"]).split()[0])
