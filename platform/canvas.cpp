@@ -210,10 +210,6 @@ void drawText(std::string_view text, double x, double y) {
 
 // The middle of a white block, in the page of the batch that is waiting where possible.
 std::pair<SDL_Texture*, SDL_FPoint> whitePoint() {
-  // Pictures waiting for their first drawing get their pages first, whose white block a
-  // rectangle drawn before them then shares: no page of its own for the block alone.
-  detail::ImageAccess::placeWaiting(true);
-  detail::ImageAccess::placeWaiting(false);
   const TextureRegion white = textureAtlas().white(canvasDriver().pendingTexture());
   return {white.texture, SDL_FPoint{(white.x + 2.0f) / white.textureWidth,
                                     (white.y + 2.0f) / white.textureHeight}};

@@ -202,9 +202,14 @@ TextureRegion TextureAtlas::white(SDL_Texture* preferred) {
   if (stamp_.renew()) reset(false);
   for (const Page& page : pages_)
     if (page.texture == preferred) return page.white;
+  // The largest smooth page (the later of equals): the one most of a frame's pictures are likely
+  // to be drawn from.
+  const Page* largest = nullptr;
   for (const Page& page : pages_)
-    if (page.filtered) return page.white;
-  if (!pages_.empty()) return pages_.front().white;  // white either way at its middle
+    if (page.filtered && (!largest || page.space.width * page.space.height >=
+                                          largest->space.width * largest->space.height))
+      largest = &page;
+  if (largest) return largest->white;
   Page* page = pageForOne(true, kWhiteSide, kWhiteSide);
   return page ? page->white : TextureRegion{};
 }

@@ -51,8 +51,8 @@ class TextureAtlas {
   // New pixels for a placed region of the same size.
   void update(const TextureRegion& region, const std::uint8_t* rgba, int width, int height,
               int stride);
-  // A block of opaque white in the page of that texture, or in the first smooth page (or any
-  // page) when the texture is no page: rectangles and polygons then join the batch waiting.
+  // A block of opaque white in the page of that texture, or in the largest smooth page when the
+  // texture is no page: rectangles and polygons then join the batch that is waiting.
   TextureRegion white(SDL_Texture* preferred);
   // Forgets every page; called when their renderer goes away.
   void reset(bool destroyTextures);
