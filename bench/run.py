@@ -274,6 +274,13 @@ def main():
                                      start_rounds)
             figure(f"{game}.startup_vs_floor", value, floor, "ms")
 
+        # Warm again, against a floor that draws one textured quad: what the game's own start
+        # costs beyond the first textured drawing, which no game frame goes without.
+        def warm_textured(game=game, program=program, size=size):
+            value, floor = alternate(lambda: probe(1, program)[0],
+                                     lambda: probe(1, minimal, *size, "textured")[0], start_rounds)
+            figure(f"{game}.startup_vs_textured_floor", value, floor, "ms")
+
         def cold(game=game, program=program, size=size):
             value, floor = alternate(lambda: probe(1, program, env=COLD)[0],
                                      lambda: probe(1, minimal, *size, "textured", env=COLD)[0],
@@ -281,8 +288,22 @@ def main():
             figure(f"{game}.startup_cold_vs_floor", value, floor, "ms")
         if wanted(f"{game}.startup_vs_floor"):
             measure(f"{game}.startup_vs_floor", warm)
+        if wanted(f"{game}.startup_vs_textured_floor"):
+            measure(f"{game}.startup_vs_textured_floor", warm_textured)
         if wanted(f"{game}.startup_cold_vs_floor"):
             measure(f"{game}.startup_cold_vs_floor", cold)
+
+    # The textured floor against the cleared one: how much of the goal the first textured drawing
+    # takes by itself, before any game.
+    def floors():
+        value, floor = alternate(lambda: probe(1, minimal, "800", "600", "textured")[0],
+                                 lambda: probe(1, minimal, "800", "600")[0], start_rounds)
+        figure("floor.textured_startup_vs_cleared", value, floor, "ms")
+        value, floor = alternate(lambda: probe("5000ms", minimal, "800", "600", "textured")[1],
+                                 lambda: probe("5000ms", minimal, "800", "600")[1], 3)
+        figure("floor.textured_rss_vs_cleared", value, floor, "KiB")
+    if wanted("floor.textured"):
+        measure("floor.textured", floors)
 
     # Peak memory after 5 s (300 frames) of play. Time, not frames shown, since a still screen
     # shows none.
