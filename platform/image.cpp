@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/detail/atlas.h"
-#include "platform/detail/decode_ahead.h"
+#include "platform/detail/picture_file.h"
 #include "platform/detail/frame_record.h"
 #include "platform/detail/image_cells.h"
 #include "platform/detail/image_textures.h"
@@ -192,8 +192,6 @@ void ImageAccess::placeWaiting(bool filtered) {
         region.texture, region.x, region.y, region.textureWidth, region.textureHeight, false};
     release(*group[i]);
   }
-  // Pictures named ahead but not loaded by the first drawing are not going to be.
-  forgetDecodedAhead();
 }
 
 std::vector<std::uint8_t> ImageAccess::maskedPixels(const TImage& image) {

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/detail/decode_ahead.h"
 #include "platform/detail/state.h"
 #include "platform/testing/session.h"
 
@@ -39,10 +38,6 @@ const std::string& programName() {
 }
 
 int runProgram(int argc, char** argv, void (*entry)()) {
-  return runProgram(argc, argv, entry, {});
-}
-
-int runProgram(int argc, char** argv, void (*entry)(), std::span<const char* const> pictures) {
   std::filesystem::path self = ownExecutable(argc > 0 ? argv[0] : nullptr);
   if (!self.empty()) {
     place().directory = self.parent_path().string();
@@ -57,8 +52,6 @@ int runProgram(int argc, char** argv, void (*entry)(), std::span<const char* con
     place().name = std::filesystem::path(argv[0]).filename().string();
   }
   catchStopSignals();
-  if (!pictures.empty())
-    detail::decodeAhead(std::vector<std::string>(pictures.begin(), pictures.end()));
   entry();
   endProgram();
 }

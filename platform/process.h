@@ -1,6 +1,5 @@
 #pragma once
 // Start-up and the end of the program.
-#include <span>
 #include <string>
 
 namespace platform {
@@ -8,10 +7,6 @@ namespace platform {
 // Records the program's path, makes its own directory the current directory, runs the game's
 // entry routine and ends the program when the entry returns.
 int runProgram(int argc, char** argv, void (*entry)());
-// The same for a program that names the picture files it is going to load (paths beside it):
-// they are decoded on another thread while the window opens, and each load takes its picture
-// from there. Loads behave as ever, a file that fails to load included.
-int runProgram(int argc, char** argv, void (*entry)(), std::span<const char* const> pictures);
 
 // Closes the window and ends the process with status 0.
 [[noreturn]] void endProgram();

@@ -1,4 +1,3 @@
-#include "cardgames/pictures.h"
 #include "platform/identity.h"
 #include "platform/process.h"
 #include "velmir/game.h"
@@ -8,5 +7,5 @@ int main(int argc, char** argv) {
   // The desktop knows the window by its launcher's id, with the game's own icon.
   platform::setApplicationId(identity::kAppId);
   platform::setApplicationIcon(identity::kIcon, sizeof identity::kIcon);
-  return platform::runProgram(argc, argv, velmir::Main, cardgames::velmirPictures);
+  return platform::runProgram(argc, argv, velmir::Main);
 }

@@ -1,6 +1,3 @@
-#include <array>
-
-#include "cardgames/pictures.h"
 #include "platform/identity.h"
 #include "platform/process.h"
 #include "zinko/game.h"
@@ -10,6 +7,5 @@ int main(int argc, char** argv) {
   // The desktop knows the window by its launcher's id, with the game's own icon.
   platform::setApplicationId(identity::kAppId);
   platform::setApplicationIcon(identity::kIcon, sizeof identity::kIcon);
-  static constexpr std::array pictures{cardgames::zinkoFaces, cardgames::zinkoBack};
-  return platform::runProgram(argc, argv, zinko::Main, pictures);
+  return platform::runProgram(argc, argv, zinko::Main);
 }

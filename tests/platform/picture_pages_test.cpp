@@ -1,14 +1,12 @@
-// Texture pages made to the measure of the pictures they hold, pixels let go once the renderer
-// has them and made again when asked for, and pictures decoded before their load is asked.
+// Texture pages made to the measure of the pictures they hold, and pixels let go once the renderer
+// has them and made again when asked for.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "headless_fixture.h"
-#include "platform/detail/decode_ahead.h"
 #include "platform/detail/image_textures.h"
 #include "platform/detail/shelf_pack.h"
 #include "platform/image.h"
@@ -198,46 +196,6 @@ TEST_F(PictureMemory, RectanglesAndPicturesShareAPage) {
       calls = session_->renderCalls() - before;
     }
     EXPECT_EQ(calls, 1u) << "in the second frame";
-  }
-}
-
-class DecodingAhead : public HeadlessTest {};
-
-TEST_F(DecodingAhead, ALoadGetsWhatDecodingTheFileThenWouldGive) {
-  const std::vector<unsigned char> before = distinctPixels();
-  std::vector<unsigned char> after = before;
-  after[0] = 7;  // another first pixel
-  struct Case {
-    const char* what;
-    bool replaced, removed;
-    const std::vector<unsigned char>* expected;  // none: no image
-  };
-  const Case cases[] = {
-      {"the file decoded ahead", false, false, &before},
-      {"a file replaced after its decoding ahead", true, false, &after},
-      {"a file removed after its decoding ahead", false, true, nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::string path = writeTestPng("ahead.png", 4, 2, 4, before);
-    platform::detail::decodeAhead({path});
-    if (c.replaced) {
-      // Written after the decoding is done, to a new file put in the old one's place.
-      platform::detail::readPictureFile("/nonexistent-to-wait-for-nothing");
-      const std::string other = writeTestPng("ahead-new.png", 4, 2, 4, after);
-      std::filesystem::rename(other, path);
-    }
-    if (c.removed) std::filesystem::remove(path);
-    auto image = loadImage(path, 0);
-    if (!c.expected) {
-      EXPECT_FALSE(image);
-      continue;
-    }
-    ASSERT_TRUE(image);
-    TPixmap* pixels = lockImage(image.get());
-    ASSERT_TRUE(pixels);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(pixels->ReadPixel(i % 4, i / 4), argbOf(*c.expected, i));
-    unlockImage(image.get());
   }
 }
 
