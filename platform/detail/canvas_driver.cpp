@@ -26,6 +26,22 @@ bool turnedMapping(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
   return across > 1e-6 * (across + std::abs(uX) + std::abs(vY));
 }
 
+// The smallest upright rectangle around the corners.
+struct Bounds {
+  float left, top, right, bottom;
+};
+Bounds boundsOf(const SDL_Vertex* corners, int count) {
+  Bounds b{corners[0].position.x, corners[0].position.y, corners[0].position.x,
+           corners[0].position.y};
+  for (int i = 1; i < count; ++i) {
+    b.left = std::min(b.left, corners[i].position.x);
+    b.right = std::max(b.right, corners[i].position.x);
+    b.top = std::min(b.top, corners[i].position.y);
+    b.bottom = std::max(b.bottom, corners[i].position.y);
+  }
+  return b;
+}
+
 }  // namespace
 
 TCanvasDriver::Batch& TCanvasDriver::begin(SDL_Texture* texture, SDL_BlendMode blend) {
@@ -52,14 +68,7 @@ void TCanvasDriver::setWindow(float width, float height, bool cutAtEdges) {
 
 bool TCanvasDriver::needsCutting(const SDL_Vertex* corners, int count) const {
   if (width_ <= 0 || height_ <= 0) return false;
-  float left = corners[0].position.x, right = left;
-  float top = corners[0].position.y, bottom = top;
-  for (int i = 1; i < count; ++i) {
-    left = std::min(left, corners[i].position.x);
-    right = std::max(right, corners[i].position.x);
-    top = std::min(top, corners[i].position.y);
-    bottom = std::max(bottom, corners[i].position.y);
-  }
+  const auto [left, top, right, bottom] = boundsOf(corners, count);
   // Far beyond the window: one window's size past any side.
   if (left < -width_ || right > 2 * width_ || top < -height_ || bottom > 2 * height_) return true;
   return cutAtEdges_ && (left < 0 || top < 0 || right > width_ || bottom > height_);
@@ -114,18 +123,9 @@ void TCanvasDriver::addCut(Batch& batch, const SDL_Vertex triangle[3], float cel
     addPiece(batch, triangle, detail::ClipSides{0, 0, width_, height_});
     return;
   }
-  float left = triangle[0].position.x, right = left;
-  float top = triangle[0].position.y, bottom = top;
-  for (int i = 1; i < 3; ++i) {
-    left = std::min(left, triangle[i].position.x);
-    right = std::max(right, triangle[i].position.x);
-    top = std::min(top, triangle[i].position.y);
-    bottom = std::max(bottom, triangle[i].position.y);
-  }
-  left = std::max(left, 0.0f);
-  top = std::max(top, 0.0f);
-  right = std::min(right, width_);
-  bottom = std::min(bottom, height_);
+  const Bounds around = boundsOf(triangle, 3);
+  const float left = std::max(around.left, 0.0f), top = std::max(around.top, 0.0f);
+  const float right = std::min(around.right, width_), bottom = std::min(around.bottom, height_);
   // Every cell's sides are worked out the same way, so neighbours share them exactly.
   const auto side = [&](int n, float end) { return std::min(static_cast<float>(n) * cell, end); };
   for (int row = static_cast<int>(top / cell); side(row, height_) < bottom; ++row)

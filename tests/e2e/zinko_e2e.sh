@@ -218,6 +218,17 @@ said_display_lost() {
 }
 
 # band_share FILE: the share of a screenshot in the menu's band colour (within a few levels).
+band_when_sized() { # W H X Y WHAT: the window sized W x H, its screenshot kept, a band at (X, Y)
+  local width=$1 height=$2 x=$3 y=$4 what=$5
+  xdotool windowsize --sync "$id" "$width" "$height"
+  sleep 1
+  [[ "$(geometry_of "$id")" == "${width}x$height" ]] || fail "the window is $(geometry_of "$id")"
+  shot "$id" "$work/sized.png"
+  cp "$work/sized.png" "$SCREENSHOT_DIR/zinko-${width}x$height.png"
+  # shellcheck disable=SC2046
+  is_colour $(pixel "$work/sized.png" "$x" "$y") 144 152 255 || fail "no band at $what"
+}
+
 band_share() {
   /usr/bin/convert "$1" -fuzz 2% -fill white -opaque "rgb(144,152,255)" -fill black \
     +opaque white -format "%[fx:mean]" info:
@@ -437,20 +448,8 @@ case "${1:-}" in
     wait_screen memory
     mkdir -p "$SCREENSHOT_DIR"
     xdotool windowmove --sync "$id" 0 0 # all of it on the screen, for the screenshot
-    xdotool windowsize --sync "$id" 2458 1843
-    sleep 1
-    [[ "$(geometry_of "$id")" == 2458x1843 ]] || fail "the window is $(geometry_of "$id")"
-    shot "$id" "$work/big.png"
-    cp "$work/big.png" "$SCREENSHOT_DIR/zinko-2458x1843.png"
-    # shellcheck disable=SC2046
-    is_colour $(pixel "$work/big.png" 1872 360) 144 152 255 || fail "no band at 2.4 times"
-    xdotool windowsize --sync "$id" 768 576
-    sleep 1
-    [[ "$(geometry_of "$id")" == 768x576 ]] || fail "the window is $(geometry_of "$id")"
-    shot "$id" "$work/small.png"
-    cp "$work/small.png" "$SCREENSHOT_DIR/zinko-768x576.png"
-    # shellcheck disable=SC2046
-    is_colour $(pixel "$work/small.png" 585 112) 144 152 255 || fail "no band at 0.75 times"
+    band_when_sized 2458 1843 1872 360 "2.4 times"
+    band_when_sized 768 576 585 112 "0.75 times"
     xdotool key Escape
     sleep 0.5
     escape_ends_program
