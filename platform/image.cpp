@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/detail/atlas.h"
-#include "platform/detail/picture_file.h"
 #include "platform/detail/frame_record.h"
 #include "platform/detail/image_cells.h"
 #include "platform/detail/image_textures.h"
+#include "platform/detail/picture_file.h"
 #include "platform/detail/png_decode.h"
 #include "platform/detail/state.h"
 
