@@ -41,16 +41,14 @@ void leaveIfDisplayLost() {
 
 void leaveOnDisplayLost() {
   Display& d = display();
-  if (d.lost) leaveProgram(1);  // lost again while leaving: the leaving work could not finish
+  const bool again = d.lost;  // lost again while leaving: the leaving work could not finish
   // From here on nothing goes to the display, not even its closing: it cannot answer.
   d.lost = true;
-  StopWork& stop = state().stop;
-  if (stop.work && !stop.running) {
-    stop.running = true;
-    stop.work();
-    stop.running = false;
-  }
-  leaveProgram(1, "the display was lost");
+  if (!again) runStopWork();
+  // A stop signal that comes with the loss (a logout brings both) decides how the program ends,
+  // whichever of the two was noticed first; the leaving work has run once either way.
+  if (const int signal = takeStopSignal()) endProgramOnSignal(signal);
+  leaveProgram(1, again ? "" : "the display was lost");
 }
 
 }  // namespace platform::detail

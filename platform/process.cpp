@@ -79,7 +79,8 @@ void leaveProgram(int status, const std::string& message) {
 // sees which signal it was.
 void endProgramOnSignal(int signal) {
   if (headless().active) throw testing::ProgramEnded{128 + signal, {}};
-  closeDisplay();
+  // A display already lost cannot answer its closing.
+  if (!display().lost) closeDisplay();
   std::fflush(nullptr);
   std::signal(signal, SIG_DFL);
   std::raise(signal);

@@ -40,14 +40,29 @@ void catchStopSignals() {
 
 namespace detail {
 
+void runStopWork() {
+  StopWork& stop = state().stop;
+  if (!stop.work || stop.running || stop.done) return;
+  stop.done = true;
+  stop.running = true;
+  stop.work();
+  stop.running = false;
+}
+
+int takeStopSignal() {
+  if (state().stop.signal) return state().stop.signal;
+  const int signal = caughtSignal;
+  caughtSignal = 0;
+  return signal;
+}
+
 void actOnStopSignal() {
   StopWork& stop = state().stop;
   const int signal = caughtSignal;
   if (signal == 0 || stop.running) return;
   caughtSignal = 0;
-  stop.running = true;
-  if (stop.work) stop.work();
-  stop.running = false;
+  stop.signal = signal;
+  runStopWork();
   endProgramOnSignal(signal);
 }
 

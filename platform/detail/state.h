@@ -205,6 +205,8 @@ struct WindowKeeping {
 struct StopWork {
   void (*work)() = nullptr;  // the game's last work before the end
   bool running = false;      // the work may poll input itself, which must not start it again
+  bool done = false;         // it runs once, whatever ends the program (a logout ends two ways)
+  int signal = 0;            // the stop signal being acted on
 };
 
 struct PlatformState {
@@ -310,6 +312,10 @@ void catchUpInput();
 [[noreturn]] void leaveProgram(int status, const std::string& message = {});
 // The end on a stop signal: as if the signal itself had ended the program.
 [[noreturn]] void endProgramOnSignal(int signal);
+// The game's stop work, unless it has run or is running.
+void runStopWork();
+// The stop signal being acted on, or else the one caught (no longer waiting then); 0 for none.
+int takeStopSignal();
 
 // Lets a broken connection to the display end the program through leaveOnDisplayLost (for the
 // window systems where that can be told apart from a close request).

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/detail/file_access.h"
 #include "platform/detail/file_replacement.h"
 
 namespace platform::detail {
@@ -73,15 +74,6 @@ bool makeFolders(const std::filesystem::path& folder) {
   return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool writeAll(int fd, const std::string& text) {
-  for (std::size_t put = 0; put < text.size();) {
-    const ssize_t wrote = ::write(fd, text.data() + put, text.size() - put);
-    if (wrote <= 0) return false;
-    put += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string formatPlacement(const WindowPlacement& placement) {
@@ -141,12 +133,20 @@ std::string placementPath(const std::string& appId) {
 
 std::optional<WindowPlacement> loadPlacement(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::nullopt;
+  std::string why;
+  const int fd = openJudged(lookUp(path), O_RDONLY, why);
+  if (fd < 0) return std::nullopt;
   std::string text(kLargestFile + 1, '\0');
-  const std::size_t got = std::fread(text.data(), 1, text.size(), file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
+  std::size_t got = 0;
+  bool failed = false;
+  while (got < text.size()) {
+    const ssize_t read = ::read(fd, text.data() + got, text.size() - got);
+    if (read < 0 && errno == EINTR) continue;
+    failed = read < 0;
+    if (read <= 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  ::close(fd);
   if (failed || got > kLargestFile) return std::nullopt;
   text.resize(got);
   return parsePlacement(text);
@@ -154,24 +154,31 @@ std::optional<WindowPlacement> loadPlacement(const std::string& path) {
 
 bool savePlacement(const std::string& path, const WindowPlacement& placement) {
   if (path.empty()) return false;
-  const std::string target = followLinks(path);
-  if (target.empty() || !makeFolders(std::filesystem::path(target).parent_path())) return false;
-  removeLeftovers(target);
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return false;
-  std::string created;
-  const int fd = createReplacement(target, exists ? &old : nullptr, created);
-  if (fd < 0) return false;
-  bool done = writeAll(fd, formatPlacement(placement)) && ::fsync(fd) == 0;
-  done = ::close(fd) == 0 && done;
-  done = done && ::rename(created.c_str(), target.c_str()) == 0;
-  if (!done) {
-    ::unlink(created.c_str());
+  const FileLookup found = lookUp(path);
+  // Another user's link, or a pipe or device in the file's place, is left as it is; the player
+  // hears why the window was not kept.
+  std::string refusal = found.refusal;
+  if (refusal.empty() && found.exists && !S_ISREG(found.info.st_mode))
+    refusal = S_ISDIR(found.info.st_mode) ? errorText(EISDIR) : kNotRegular;
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "the window's place was not kept in %s: %s\n", path.c_str(),
+                 refusal.c_str());
     return false;
   }
-  syncFolderOf(target);
-  return true;
+  const std::string& target = found.target;
+  if (!makeFolders(std::filesystem::path(target).parent_path())) return false;
+  removeLeftovers(target);
+  std::string created;
+  const int fd = createReplacement(target, found.exists ? &found.info : nullptr, created);
+  if (fd < 0) return false;
+  const std::string text = formatPlacement(placement);
+  // Renamed while the new file is still open and so locked: no cleaner takes it before.
+  bool done = writeAllAt(fd, text.data(), text.size(), 0) && ::fsync(fd) == 0 &&
+              ::rename(created.c_str(), target.c_str()) == 0;
+  if (!done) ::unlink(created.c_str());
+  done = ::close(fd) == 0 && done;
+  if (done) syncFolderOf(target);
+  return done;
 }
 
 WindowPlacement boundPlacement(WindowPlacement placement, int ownWidth, int ownHeight,

@@ -97,8 +97,12 @@ SaveResult saveAs(const Account* who, const std::string& path, int value) {
                 ::setresuid(who->uid, who->uid, who->uid) != 0))
       ::_exit(kCannotBecome);
     ::umask(022);
-    auto stream = platform::openFileForWriting(path);
-    if (!stream) ::_exit(kNoStream);
+    std::string why;
+    auto stream = platform::openFileForWriting(path, &why);
+    if (!stream) {
+      std::fputs(why.c_str(), stderr);  // what the game tells the player
+      ::_exit(kNoStream);
+    }
     stream->WriteInt(value);
     stream->Close();  // a stream error ends this process with status -1
     ::_exit(0);

@@ -29,7 +29,7 @@ std::optional<Players> findOrMake(std::string& why);
 struct SaveResult {
   int status = -1;  // exit status of the saving process
   bool opened = false;
-  std::string said;  // what it wrote on standard error
+  std::string said;  // what it wrote on standard error; without a stream, the reason
 };
 
 // Writes `value` to `path` through the platform's own stream, as `who` with the usual umask 022;

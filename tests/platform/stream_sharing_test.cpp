@@ -17,6 +17,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/detail/file_access.h"
 #include "tests/platform/players.h"
 
 namespace {
@@ -40,6 +41,8 @@ struct SharingCase {
   Who saver;
   Outcome outcome;
   Group createdGroup = Group::kOwn;  // a file made by the save: the saver's group or the shared
+  Who linkOwner = Who::kRoot;        // of a link at the record's place
+  const char* refusal = "";          // why no stream, as the player is told
 };
 
 [[maybe_unused]] void PrintTo(const SharingCase& c, std::ostream* os) {
@@ -110,7 +113,10 @@ TEST_P(SharedFolderTest, SaveChangesTheBytesAndNothingElse) {
     give(file, c.fileOwner, c.fileGroup, c.fileMode);
   }
   if (c.record == Record::kHardLink) fs::create_hard_link(pnt, folder / "pnt.2");
-  if (c.record == Record::kLinkToFile) fs::create_symlink(file, pnt);
+  if (c.record == Record::kLinkToFile) {
+    fs::create_symlink(file, pnt);
+    ASSERT_EQ(::lchown(pnt.c_str(), uid(c.linkOwner), gid(c.linkOwner, Group::kOwn)), 0);
+  }
   if (c.record == Record::kLinkToItself) fs::create_symlink("pnt", pnt);
   if (c.record == Record::kLinkLoop) {
     fs::create_symlink("loop", pnt);
@@ -123,11 +129,15 @@ TEST_P(SharedFolderTest, SaveChangesTheBytesAndNothingElse) {
 
   const players::SaveResult saved = players::saveAs(account(c.saver), pnt.string(), 350);
   EXPECT_EQ(saved.status, 0) << saved.said;
-  EXPECT_EQ(saved.said, "");
+  EXPECT_EQ(saved.said, c.refusal);
   EXPECT_EQ(saved.opened, c.outcome != Outcome::kNoStream);
 
   if (c.outcome == Outcome::kNoStream) {
     EXPECT_EQ(listing(folder), before) << "the links stay as they were";
+    if (existed) {
+      EXPECT_EQ(bytesOf(file), kOld) << "the file a link names stays as it was";
+    }
+    EXPECT_EQ(listing(away).size(), c.record == Record::kLinkToFile ? 1u : 0u);
     return;
   }
   struct stat now {};
@@ -165,6 +175,7 @@ using enum Who;
 using enum Group;
 using enum Record;
 using enum Outcome;
+using platform::detail::kForeignLink;
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, SharedFolderTest,
@@ -183,8 +194,26 @@ INSTANTIATE_TEST_SUITE_P(
                     kRoot, kReplaced},
         SharingCase{"HardLink", 0755, kA, kOwn, kHardLink, kA, kOwn, 0644, kA, kInPlace},
         SharingCase{"LinkToAFile", 0755, kA, kOwn, kLinkToFile, kA, kOwn, 0600, kA, kReplaced},
-        SharingCase{"LinkToItself", 0755, kA, kOwn, kLinkToItself, kA, kOwn, 0, kA, kNoStream},
-        SharingCase{"LinkLoop", 0755, kA, kOwn, kLinkLoop, kA, kOwn, 0, kA, kNoStream},
+        SharingCase{"LinkToItself", 0755, kA, kOwn, kLinkToItself, kA, kOwn, 0, kA, kNoStream, kOwn,
+                    kRoot, "Too many levels of symbolic links"},
+        SharingCase{"LinkLoop", 0755, kA, kOwn, kLinkLoop, kA, kOwn, 0, kA, kNoStream, kOwn, kRoot,
+                    "Too many levels of symbolic links"},
+        // A link in a sticky folder anyone may write is followed only when it is the saver's
+        // own or the folder owner's, whatever the machine's own guard is set to.
+        SharingCase{"OtherPlayersLinkInStickyFolder", 01777, kRoot, kOwn, kLinkToFile, kA, kOwn,
+                    0600, kA, kNoStream, kOwn, kB, kForeignLink},
+        SharingCase{"PlayersLinkInStickyFolderForRoot", 01777, kRoot, kOwn, kLinkToFile, kA, kOwn,
+                    0600, kRoot, kNoStream, kOwn, kB, kForeignLink},
+        SharingCase{"OwnLinkInStickyFolder", 01777, kRoot, kOwn, kLinkToFile, kA, kOwn, 0600, kA,
+                    kReplaced, kOwn, kA},
+        SharingCase{"FolderOwnersLinkInStickyFolder", 01777, kB, kOwn, kLinkToFile, kA, kOwn, 0600,
+                    kA, kReplaced, kOwn, kB},
+        SharingCase{"RootsLinkInRootsStickyFolder", 01777, kRoot, kOwn, kLinkToFile, kA, kOwn, 0600,
+                    kA, kReplaced, kOwn, kRoot},
+        SharingCase{"OtherPlayersLinkInFolderNotSticky", 0777, kRoot, kOwn, kLinkToFile, kA, kOwn,
+                    0600, kA, kReplaced, kOwn, kB},
+        SharingCase{"OtherPlayersLinkInStickyGroupFolder", 01775, kRoot, kShared, kLinkToFile, kA,
+                    kOwn, 0600, kA, kReplaced, kOwn, kB},
         SharingCase{"ReadOnlyFolderWritableFile", 0555, kA, kOwn, kFile, kA, kOwn, 0644, kA,
                     kInPlace},
         SharingCase{"NoRecordYet", 0775, kRoot, kShared, kNone, kA, kOwn, 0, kB, kCreated, kOwn},

@@ -1,7 +1,9 @@
 // File streams: the 4-byte integers, short files, opening rules and the stream error.
 #include "platform/stream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -222,39 +224,6 @@ TEST_F(Streams, AFailingWriteKeepsTheOldFile) {
   EXPECT_EQ(folderListing(dir_).size(), 1u) << "no new file is left behind";
 }
 
-// A process of this test's own: one that has ended (and whose number is free), or one that runs
-// until the test is over.
-class ChildProcess {
- public:
-  explicit ChildProcess(bool keepRunning) {
-    std::fflush(nullptr);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      if (keepRunning) ::pause();
-      ::_exit(0);
-    }
-    if (!keepRunning) reap();
-  }
-  ~ChildProcess() {
-    if (!reaped_) {
-      ::kill(pid_, SIGKILL);
-      reap();
-    }
-  }
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-  std::string number() const { return std::to_string(pid_); }
-  pid_t pid() const { return pid_; }
-  void reap() {
-    ::waitpid(pid_, nullptr, 0);
-    reaped_ = true;
-  }
-
- private:
-  pid_t pid_;
-  bool reaped_ = false;
-};
-
 // The hidden new files beside a record.
 std::vector<std::string> newFilesBeside(const fs::path& dir) {
   std::vector<std::string> names;
@@ -263,43 +232,53 @@ std::vector<std::string> newFilesBeside(const fs::path& dir) {
   return names;
 }
 
-// Saves leave no litter: the new files of earlier saves of the same file go once the process
-// that made them has ended; anything else, and the files of running processes, stay.
-TEST_F(Streams, ASaveRemovesNewFilesLeftByEndedSaves) {
-  const ChildProcess ended(false), running(true);
-  const std::string self = std::to_string(::getpid()), gone = ended.number();
+// Saves leave no litter: the new files of earlier saves of the same file go, unless a saver
+// still holds one locked, wherever it runs; anything else stays.
+TEST_F(Streams, ASaveRemovesNewFilesNoSaverHolds) {
+  const std::string self = std::to_string(::getpid());
   struct Case {
     std::string name;
     bool removed;
-    bool link = false;  // a link to a file elsewhere, which stays
+    enum { kFile, kHeld, kLink, kPipe } kind = kFile;
   };
   const std::vector<Case> cases = {
-      {".pnt." + gone + ".0.new", true},
-      {".pnt." + gone + ".17.new", true},
-      {".pnt." + gone + ".5.new", true, true},
-      {".pnt." + running.number() + ".0.new", false},  // still being written
-      {".pnt." + self + ".0.new", false},
-      {".pnt.1.0.new", false},
-      {".other." + gone + ".0.new", false},  // another file's
-      {".pn." + gone + ".0.new", false},
-      {"pnt." + gone + ".0.new", false},
-      {".pnt." + gone + ".0.new.bak", false},
-      {".pnt." + gone + ".0.old", false},
-      {".pnt." + gone + ".x.new", false},
-      {".pnt." + gone + "..new", false},
-      {".pnt." + gone + ".new", false},
-      {".pnt.x" + gone + ".0.new", false},
-      {".pnt.-" + gone + ".0.new", false},
+      {".pnt.4242.0.new", true},
+      {".pnt.4242.17.new", true},
+      {".pnt." + self + ".3.new", true},
+      {".pnt.1.0.new", true},  // a number that runs here says nothing of who made it
+      {".pnt.4242.1.new", false, Case::kHeld},  // still being written
+      {".pnt.4242.5.new", false, Case::kLink},  // not a file a save makes
+      {".pnt.4242.6.new", false, Case::kPipe},
+      {".other.4242.0.new", false},  // another file's
+      {".pn.4242.0.new", false},
+      {"pnt.4242.0.new", false},
+      {".pnt.4242.0.new.bak", false},
+      {".pnt.4242.0.old", false},
+      {".pnt.4242.x.new", false},
+      {".pnt.4242..new", false},
+      {".pnt.4242.new", false},
+      {".pnt.x4242.0.new", false},
+      {".pnt.-4242.0.new", false},
       {".pnt.0.0.new", false},
       {".pnt.99999999999.0.new", false},
   };
   fs::create_directories(dir_ / "away");
   writeBytes("away/kept", {7, 7, 7, 7});
+  int held = -1;
   for (const Case& c : cases) {
-    if (c.link) {
+    if (c.kind == Case::kLink) {
       fs::create_symlink(dir_ / "away" / "kept", dir_ / c.name);
+    } else if (c.kind == Case::kPipe) {
+      ASSERT_EQ(::mkfifo(path(c.name.c_str()).c_str(), 0600), 0);
     } else {
       writeBytes(c.name.c_str(), {1, 2, 3, 4});
+    }
+    if (c.kind == Case::kHeld) {
+      // A lock of its own open file, as a saver holds it, even in this same process.
+      held = ::open(path(c.name.c_str()).c_str(), O_WRONLY | O_CLOEXEC);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
     }
   }
   writeBytes("pnt", {9, 9, 9, 9});
@@ -308,6 +287,7 @@ TEST_F(Streams, ASaveRemovesNewFilesLeftByEndedSaves) {
   ASSERT_TRUE(out);
   out->WriteInt(350);
   out->Close();
+  ::close(held);
   for (const Case& c : cases)
     EXPECT_EQ(fs::exists(fs::symlink_status(dir_ / c.name)), !c.removed) << c.name;
   EXPECT_EQ(readBytes("pnt"), (std::vector<unsigned char>{0x5E, 0x01, 0, 0}));
@@ -371,23 +351,18 @@ TEST_F(Streams, AFailingWriteInPlaceIsTheStreamError) {
   EXPECT_EQ(folderListing(dir_).size(), 2u) << "no new file is left behind";
 }
 
-TEST(StreamError, AFailedWriteEndsTheProgramWithStatusMinusOne) {
+TEST_F(Streams, AFailedWriteEndsTheProgramWithStatusMinusOne) {
   platform::testing::HeadlessSession session;
-  const int status = session.run([] {
-    auto out = openFileForWriting("/dev/full");
+  const int status = session.run([&] {
+    auto out = openFileForWriting(path("pnt"));
     ASSERT_TRUE(out);
+    refused_writes::RefusedWrites refused;
     out->WriteInt(350);
     out->Close();
     ADD_FAILURE() << "the failed write went by unnoticed";
   });
   EXPECT_EQ(status, -1);
-  EXPECT_EQ(session.endMessage(), "stream error: cannot write /dev/full: No space left on device");
-}
-
-TEST(StreamError, ReadsOfAnEndlessZeroDeviceGiveZero) {
-  auto in = openFile("/dev/full", true, true);
-  ASSERT_TRUE(in);
-  EXPECT_EQ(in->ReadInt(), 0);
+  EXPECT_EQ(session.endMessage(), "stream error: cannot write " + path("pnt") + ": File too large");
 }
 
 }  // namespace
