@@ -14,7 +14,7 @@ endforeach()
 set_tests_properties(zinko_e2e_keys PROPERTIES TIMEOUT 300)
 # The X server stops under the program: the script starts that server itself.
 # The Wayland case shows the program in a compositor that runs in such a server.
-foreach(screen menu speed memory wayland)
+foreach(screen menu speed memory wayland logout)
   add_test(NAME zinko_e2e_display_lost_${screen}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh display_lost_${screen})
   set_tests_properties(zinko_e2e_display_lost_${screen} PROPERTIES

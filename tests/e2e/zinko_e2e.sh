@@ -3,7 +3,7 @@
 # usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|scaled|
 #   signal_int|signal_term|signal_hup|nodisplay|full_disk
 #   or (with an X server of its own): bash zinko_e2e.sh display_lost_menu|display_lost_speed|
-#   display_lost_memory|display_lost_wayland
+#   display_lost_memory|display_lost_wayland|display_lost_logout
 # Needs ZINKO (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
@@ -266,6 +266,35 @@ display_lost_under_wayland() {
   said_display_lost
 }
 
+# A logout: the X server goes and a hang-up comes at once (here while the program is paused, so
+# it meets both together when it goes on). It saves the record once and ends as the hang-up
+# would end it, saying nothing of the display.
+display_lost_at_logout() {
+  local value
+  own_display 1920x1080x24 "$work" || fail "no X server to stop"
+  printf '\xfb\xff\xff\xff' >"$work/pnt" # a record of -5
+  start
+  wait_screen menu
+  play_speed_blind
+  [[ "$(record_bytes)" == fbffffff ]] || fail "the record was written before the end"
+  kill -STOP "$pid"
+  kill -KILL "$own_server"
+  wait "$own_server" 2>/dev/null || true
+  own_server=""
+  kill -HUP "$pid"
+  kill -CONT "$pid"
+  wait_exit "$pid" 10 >"$work/status" || fail "the program outlived the logout"
+  pid=""
+  echo "logout: status $(cat "$work/status")"
+  [[ "$(cat "$work/status")" == $((128 + $(signal_number HUP))) ]] ||
+    fail "exit status $(cat "$work/status"), not that of SIGHUP"
+  value=$(od -An -td4 "$work/pnt" | tr -d ' ')
+  ((value >= 0 && value <= 1000)) || fail "the new record was not saved (record $value)"
+  [[ -z "$(find "$work" -name '*pnt*' ! -name pnt)" ]] || fail "files left beside the record"
+  sleep 0.5 # what it said may come a moment later
+  ! grep -q 'display was lost' "$work/said" || fail "it ended as a lost display: $(cat "$work/said")"
+}
+
 # Without a display the program says so in one line and ends at once, writing nothing.
 no_display_at_all() {
   expect_no_display "$work/zinko" "$work" || fail "not the one line and the end it should be"
@@ -286,22 +315,44 @@ case "${1:-}" in
   display_lost_wayland)
     display_lost_under_wayland
     ;;
+  display_lost_logout)
+    display_lost_at_logout
+    ;;
   full_disk)
-    # The record cannot be written at the end: the program says so and ends with status -1.
-    ln -s /dev/full "$work/pnt"
+    # The record cannot be written at the end (no file may grow: a full disk to the program):
+    # the program says so and ends with status -1. A pipe in the record's place is neither read
+    # nor written: the game starts, and Escape ends it with one line saying so.
+    printf '\x2c\x01\x00\x00' >"$work/pnt"
+    trap '' XFSZ # kept by the program: a refused write is then an error, not the end
     start
+    trap - XFSZ
     wait_screen menu
+    prlimit --pid "$pid" --fsize=0
     xdotool key Escape
     wait_exit "$pid" 10 >"$work/status" || fail "Escape on the menu did not end the program"
-    pid=""
     [[ "$(cat "$work/status")" == 255 ]] || fail "exit status $(cat "$work/status"), not 255 (-1)"
-    said='stream error: cannot write ./pnt: No space left on device'
+    said='stream error: cannot write ./pnt: File too large'
     for _ in $(seq 1 30); do # the copy of what it said may come a moment later
       grep -qx "$said" "$work/said" && break
       sleep 0.1
     done
     grep -qx "$said" "$work/said" || fail "not the stream error: $(cat "$work/said")"
-    [[ "$(readlink "$work/pnt")" == /dev/full ]] || fail "the record's link was replaced"
+    [[ "$(record_bytes)" == 2c010000 ]] || fail "the old record was not kept: $(record_bytes)"
+    rm "$work/pnt"
+    mkfifo "$work/pnt"
+    start
+    wait_screen menu
+    xdotool key Escape
+    wait_exit "$pid" 10 >"$work/status" || fail "Escape on the menu did not end the program (pipe)"
+    pid=""
+    [[ "$(cat "$work/status")" == 0 ]] || fail "pipe: exit status $(cat "$work/status"), not 0"
+    said="the record was not saved in $work/pnt: not a regular file"
+    for _ in $(seq 1 30); do
+      grep -qxF "$said" "$work/said" && break
+      sleep 0.1
+    done
+    grep -qxF "$said" "$work/said" || fail "pipe: it said: $(cat "$work/said")"
+    [[ -p "$work/pnt" ]] || fail "the pipe was replaced"
     ;;
   window)
     start

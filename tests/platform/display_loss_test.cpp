@@ -2,6 +2,7 @@
 // leaving work first (it may still poll input and draw, which reach nothing), then one line and
 // status 1. A stop signal that comes with the loss ends it as that signal would.
 #include <csignal>
+#include <ostream>
 #include <string>
 
 #include "headless_fixture.h"
@@ -39,6 +40,9 @@ struct LogoutCase {
   bool signalFirst;       // the signal is caught before the loss is noticed
   bool lostWhileLeaving;  // the loss is noticed inside the leaving work of the signal
 };
+[[maybe_unused]] void PrintTo(const LogoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LogoutTest : public HeadlessTest, public ::testing::WithParamInterface<LogoutCase> {
  protected:
