@@ -154,18 +154,23 @@ INSTANTIATE_TEST_SUITE_P(
                           "DirectoryNamedPnt", Before::kDirectory, {}, 0, true, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// "./pnt" leads to a device that reads zeros and refuses every write: the run ends at the final
-// write with the stream error and status -1, and the link and everything else stay as they were.
-TEST_F(RecordFaultTest, FullDeviceEndsWithStreamErrorAndTouchesNothing) {
+// "./pnt" leads to a device: it is neither read nor written, the run ends as usual with status 0,
+// and one line says which file lost the record and why; the link and everything else stay.
+TEST_F(RecordFaultTest, DeviceIsNotWrittenAndTheLossIsSaid) {
   fs::create_symlink("/dev/full", recordPath());
   const Listing before = listingWithoutRecord(recordPath().parent_path());
   Script script(session);
   script.waitForScreen(Screen::kMenu)
+      .check([] { EXPECT_EQ(zinko::record, 0); })
       .speedGameFromMenu(kGameOf350)
       .check([] { EXPECT_EQ(zinko::record, 350); })
       .escape();
-  EXPECT_EQ(runProgram(script), -1);
-  EXPECT_EQ(session.endMessage(), "stream error: cannot write ./pnt: No space left on device");
+  ::testing::internal::CaptureStderr();
+  const int status = runProgram(script);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(said, "the record was not saved in " + recordPath().lexically_normal().string() +
+                      ": not a regular file\n");
   EXPECT_TRUE(fs::is_symlink(recordPath()));
   EXPECT_EQ(fs::read_symlink(recordPath()), "/dev/full");
   ExpectNothingElseTouched(before);
