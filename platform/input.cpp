@@ -157,6 +157,7 @@ void pumpMessages() {
   ++state.messageReads;
   SDL_PumpEvents();  // the costly part: the window system, pads and sensors are asked
   handleQueued();
+  detail::repeatPadDirections();
 }
 
 namespace {

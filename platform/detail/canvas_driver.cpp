@@ -123,9 +123,13 @@ void TCanvasDriver::addCut(Batch& batch, const SDL_Vertex triangle[3], float cel
     addPiece(batch, triangle, detail::ClipSides{0, 0, width_, height_});
     return;
   }
+  // Bounded by the window whatever the triangle's coordinates, so that the cells are few.
   const Bounds around = boundsOf(triangle, 3);
-  const float left = std::max(around.left, 0.0f), top = std::max(around.top, 0.0f);
-  const float right = std::min(around.right, width_), bottom = std::min(around.bottom, height_);
+  const float left = std::clamp(around.left, 0.0f, width_),
+              top = std::clamp(around.top, 0.0f, height_);
+  const float right = std::clamp(around.right, 0.0f, width_),
+              bottom = std::clamp(around.bottom, 0.0f, height_);
+  if (!(left < right && top < bottom)) return;  // outside, or not a number
   // Every cell's sides are worked out the same way, so neighbours share them exactly.
   const auto side = [&](int n, float end) { return std::min(static_cast<float>(n) * cell, end); };
   for (int row = static_cast<int>(top / cell); side(row, height_) < bottom; ++row)

@@ -63,7 +63,7 @@ struct Headless {
   testing::Frame shownFrame;            // the frame read back before it was shown
   testing::Frame windowFrame;           // the window read back as the frame was shown
   std::string endMessage;               // what the program said as the last run ended
-  SDL_Joystick* pad = nullptr;          // the session's virtual pad, while plugged in
+  SDL_Joystick* pads[2] = {};           // the session's virtual pads, while plugged in
 };
 
 // The clock: the system's monotonic clock, or the manual one of tests and benchmarks. Both are
@@ -97,7 +97,6 @@ struct FocusState {
   int x = 0, y = 0;              // the focus point, in the game's pixels
   int leftX = 0, leftY = 0;      // where the pointer stays once the focus hides for a new screen
   std::vector<FocusMove> moves;  // asked since the game last took them
-  bool stick[4] = {};            // the pad's left stick out past its threshold, by FocusMove
 };
 
 struct InputState {
@@ -121,11 +120,25 @@ struct InputState {
   }
 };
 
-// Open game pads, by joystick instance.
+// One open game pad: what it holds is its own, whatever the other pads do.
+struct Pad {
+  SDL_GameController* controller = nullptr;
+  bool holdsA = false;
+  bool dpad[4] = {};   // by FocusMove
+  bool stick[4] = {};  // the left stick out past its threshold, by FocusMove
+  // The direction held last walks on as a held arrow key does, until it is let go.
+  bool repeating = false;
+  FocusMove repeated = FocusMove::kLeft;
+  std::int64_t heldSince = 0;  // microseconds, on the unbroken clock
+  std::int64_t repeatsMade = 0;
+};
+
+// Open game pads, by joystick instance, and the desktop's key repeat their directions follow.
 struct Pads {
   bool tried = false;    // the game-controller subsystem was asked for, after the first frame
   bool started = false;  // and is up
-  std::unordered_map<int, SDL_GameController*> open;
+  std::unordered_map<int, Pad> open;
+  int repeatDelay = 0, repeatInterval = 0;  // milliseconds; 0 until the pads start
 };
 
 // Help on screen (see help.h).
@@ -285,6 +298,8 @@ void mouseTookOver();
 // focus keys, presses and help. closePads lets every pad go.
 void startPads();
 bool handlePadEvent(const SDL_Event& event);
+// Held pad directions walk on at the desktop's key-repeat delay and rate: the moves due by now.
+void repeatPadDirections();
 void closePads();
 
 // Help: whether an event closes help that shows (and is used up by it); F1 or Back asks for it;

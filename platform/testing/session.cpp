@@ -168,7 +168,8 @@ HeadlessSession::HeadlessSession(int clockStart) {
 }
 
 HeadlessSession::~HeadlessSession() {
-  unplugPad();
+  unplugPad(0);
+  unplugPad(1);
   detail::resetState();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -271,10 +272,11 @@ namespace {
 constexpr int kPadButtons = SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1;
 constexpr int kPadAxes = SDL_CONTROLLER_AXIS_MAX;
 
-// Sets a button or axis of the virtual pad and lets SDL turn it into events at once.
+// Sets a button or axis of a virtual pad and lets SDL turn it into events at once.
 template <typename Set>
-void changePad(Set set) {
-  SDL_Joystick* pad = detail::headless().pad;
+void changePad(int which, Set set) {
+  if (which < 0 || which > 1) return;
+  SDL_Joystick* pad = detail::headless().pads[which];
   if (!pad) return;
   set(pad);
   SDL_JoystickUpdate();
@@ -282,8 +284,10 @@ void changePad(Set set) {
 
 }  // namespace
 
-bool HeadlessSession::plugInPad() {
-  if (detail::headless().pad) return true;
+bool HeadlessSession::plugInPad(int which) {
+  if (which < 0 || which > 1) return false;
+  SDL_Joystick*& pad = detail::headless().pads[which];
+  if (pad) return true;
   detail::startPads();
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -296,41 +300,42 @@ bool HeadlessSession::plugInPad() {
   desc.name = "test pad";
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   if (index < 0) return false;
-  detail::headless().pad = SDL_JoystickOpen(index);
+  pad = SDL_JoystickOpen(index);
   // A real pad is known before its first press: the platform takes it in now.
   pumpMessages();
-  return detail::headless().pad != nullptr;
+  return pad != nullptr;
 }
 
-void HeadlessSession::pressPadButton(PadButton button) {
-  changePad([button](SDL_Joystick* pad) {
+void HeadlessSession::pressPadButton(PadButton button, int which) {
+  changePad(which, [button](SDL_Joystick* pad) {
     SDL_JoystickSetVirtualButton(pad, static_cast<int>(button), SDL_PRESSED);
   });
 }
-void HeadlessSession::releasePadButton(PadButton button) {
-  changePad([button](SDL_Joystick* pad) {
+void HeadlessSession::releasePadButton(PadButton button, int which) {
+  changePad(which, [button](SDL_Joystick* pad) {
     SDL_JoystickSetVirtualButton(pad, static_cast<int>(button), SDL_RELEASED);
   });
 }
 void HeadlessSession::pressPadButtonOnDevice(PadButton button) {
-  if (SDL_Joystick* pad = detail::headless().pad)
+  if (SDL_Joystick* pad = detail::headless().pads[0])
     SDL_JoystickSetVirtualButton(pad, static_cast<int>(button), SDL_PRESSED);
 }
 std::uint64_t HeadlessSession::messageReads() const {
   return detail::state().input.messageReads;
 }
-void HeadlessSession::tapPadButton(PadButton button) {
-  pressPadButton(button);
-  releasePadButton(button);
+void HeadlessSession::tapPadButton(PadButton button, int which) {
+  pressPadButton(button, which);
+  releasePadButton(button, which);
 }
-void HeadlessSession::pushPadStick(int x, int y) {
-  changePad([x, y](SDL_Joystick* pad) {
+void HeadlessSession::pushPadStick(int x, int y, int which) {
+  changePad(which, [x, y](SDL_Joystick* pad) {
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
   });
 }
-void HeadlessSession::unplugPad() {
-  SDL_Joystick*& pad = detail::headless().pad;
+void HeadlessSession::unplugPad(int which) {
+  if (which < 0 || which > 1) return;
+  SDL_Joystick*& pad = detail::headless().pads[which];
   if (!pad) return;
   const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
   SDL_JoystickClose(pad);
@@ -339,6 +344,10 @@ void HeadlessSession::unplugPad() {
     if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
   }
   SDL_JoystickUpdate();
+}
+void HeadlessSession::setKeyRepeat(int delay, int interval) {
+  detail::state().pads.repeatDelay = delay;
+  detail::state().pads.repeatInterval = interval;
 }
 
 void HeadlessSession::loseDisplay() {

@@ -101,10 +101,10 @@ class HeadlessSession {
   // ends the run the way the program would end.
   [[noreturn]] void loseDisplay();
 
-  // A game pad, made by SDL as a virtual joystick that it knows as a game controller: plugged
-  // in (the platform takes it in at once, as it would a real one before its first press), its
-  // buttons pressed and released, its left stick pushed (-32768 to 32767 each way), and
-  // unplugged. The game sees each change at its next input query.
+  // Game pads (two at most, numbered 0 and 1), made by SDL as virtual joysticks that it knows
+  // as game controllers: plugged in (the platform takes each in at once, as it would a real one
+  // before its first press), their buttons pressed and released, their left sticks pushed
+  // (-32768 to 32767 each way), and unplugged. The game sees each change at its next input query.
   enum class PadButton {
     kA,
     kB,
@@ -122,12 +122,14 @@ class HeadlessSession {
     kDpadLeft,
     kDpadRight,
   };
-  bool plugInPad();
-  void pressPadButton(PadButton button);
-  void releasePadButton(PadButton button);
-  void tapPadButton(PadButton button);
-  void pushPadStick(int x, int y);
-  void unplugPad();
+  bool plugInPad(int pad = 0);
+  void pressPadButton(PadButton button, int pad = 0);
+  void releasePadButton(PadButton button, int pad = 0);
+  void tapPadButton(PadButton button, int pad = 0);
+  void pushPadStick(int x, int y, int pad = 0);
+  void unplugPad(int pad = 0);
+  // The desktop's key-repeat delay and interval in milliseconds, which held pad directions follow.
+  void setKeyRepeat(int delay, int interval);
   // The pad's button changes as a device's does: SDL makes an event of it only as the platform
   // next reads the window system's messages, as with a real mouse or keyboard.
   void pressPadButtonOnDevice(PadButton button);

@@ -207,4 +207,126 @@ INSTANTIATE_TEST_SUITE_P(Software, LargePictureTest,
                                            LargePictureCase{50, 50, 800, 600, 85},
                                            LargePictureCase{100, 100, 400, 300, 0}));
 
+// Pictures drawn at coordinates far beyond any screen, at several window sizes: the software
+// renderer shows what OpenGL shows, in one frame. The picture, four flat quarters, is loaded
+// after a large green one so that it lies away from its page's corner: a piece whose texture
+// arithmetic overflows shows green or another quarter. The table takes more poses as the
+// software renderer's cutting learns them.
+enum class Pose { kUpright, kMirrored, kHalfTurn, kTurned };
+
+struct EdgeCase {
+  Pose pose;
+  std::string place;  // named for the test's name
+  double x, y;        // where the picture's middle is drawn, in the game's pixels
+  double scale;       // of the picture's 100 pixels
+  int windowWidth, windowHeight;
+};
+
+[[maybe_unused]] void PrintTo(const EdgeCase& c, std::ostream* os) {
+  *os << c.place << " at " << c.windowWidth << "x" << c.windowHeight;
+}
+
+constexpr int kQuarter = 50;  // the picture is 2 x 2 quarters of 50 x 50 pixels
+const platform_test::Rgb kQuarters[4] = {
+    {200, 40, 40}, {40, 40, 200}, {230, 200, 60}, {120, 60, 160}};
+
+// The window as the named renderer shows the case, after one frame.
+Frame windowOn(const std::string& driver, const EdgeCase& c, const std::string& besidePath,
+               const std::string& picturePath) {
+  ::setenv("SDL_RENDER_DRIVER", driver.c_str(), 1);
+  platform::testing::HeadlessSession session;
+  openGraphicsWindow(kWidth, kHeight, 0, 60, 0);
+  ::unsetenv("SDL_RENDER_DRIVER");
+  EXPECT_EQ(platform::testing::rendererName(), driver);
+  session.setWindowSize(c.windowWidth, c.windowHeight);
+  selectAutoMidHandle(true);
+  const std::unique_ptr<TImage> beside = loadImage(besidePath);
+  const std::unique_ptr<TImage> picture = loadImage(picturePath);
+  EXPECT_TRUE(beside && picture);
+  if (!beside || !picture) return {};
+  clearFrame();
+  selectBlendMode(kSolid);
+  selectColour(40, 90, 200);
+  drawRectangle(0, 0, kWidth / 2.0, kHeight);
+  selectColour(230, 210, 120);
+  drawRectangle(kWidth / 2.0, 0, kWidth / 2.0, kHeight);
+  selectColour(255, 255, 255);
+  const double turn = c.pose == Pose::kHalfTurn ? 180 : c.pose == Pose::kTurned ? 30 : 0;
+  selectRotationAndScale(turn, c.pose == Pose::kMirrored ? -c.scale : c.scale, c.scale);
+  drawImage(picture.get(), c.x, c.y);
+  flipFrame(0);
+  return session.grabWindow();
+}
+
+class EdgeShapeTest : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(EdgeShapeTest, SoftwareShowsWhatOpenGlShows) {
+  const EdgeCase& c = GetParam();
+  // Written once for the whole table: the large one takes a while.
+  static const std::pair<std::string, std::string> paths = [] {
+    std::vector<unsigned char> green, quarters;
+    for (int i = 0; i < 2000 * 1000; ++i) green.insert(green.end(), {0, 255, 0});
+    for (int y = 0; y < 2 * kQuarter; ++y)
+      for (int x = 0; x < 2 * kQuarter; ++x) {
+        const platform_test::Rgb q = kQuarters[(y / kQuarter) * 2 + x / kQuarter];
+        quarters.insert(quarters.end(),
+                        {static_cast<unsigned char>(q.r), static_cast<unsigned char>(q.g),
+                         static_cast<unsigned char>(q.b)});
+      }
+    return std::pair{
+        platform_test::writeTestPng("beside.png", 2000, 1000, 3, green),
+        platform_test::writeTestPng("quarters.png", 2 * kQuarter, 2 * kQuarter, 3, quarters)};
+  }();
+  const auto& [besidePath, picturePath] = paths;
+  const Frame want = windowOn("opengl", c, besidePath, picturePath);
+  const Frame got = windowOn("software", c, besidePath, picturePath);
+  ASSERT_EQ(want.width, c.windowWidth);
+  ASSERT_EQ(got.width, want.width);
+  ASSERT_EQ(got.height, want.height);
+  int compared = 0, wrong = 0, firstX = -1, firstY = -1;
+  for (int y = 1; y + 1 < want.height; y += 3)
+    for (int x = 1; x + 1 < want.width; x += 3) {
+      if (!flatAround(want, x, y)) continue;
+      ++compared;
+      const Frame::Pixel a = want.at(x, y), b = got.at(x, y);
+      if (std::abs(a.r - b.r) > 6 || std::abs(a.g - b.g) > 6 || std::abs(a.b - b.b) > 6)
+        if (wrong++ == 0) firstX = x, firstY = y;
+    }
+  EXPECT_GT(compared, want.width * want.height / 20);
+  EXPECT_EQ(wrong, 0) << "of " << compared << ", first at " << firstX << "," << firstY << ": "
+                      << got.at(firstX, firstY).r << " " << got.at(firstX, firstY).g << " "
+                      << got.at(firstX, firstY).b << " instead of " << want.at(firstX, firstY).r
+                      << " " << want.at(firstX, firstY).g << " " << want.at(firstX, firstY).b;
+}
+
+std::vector<EdgeCase> edgeCases() {
+  struct Place {
+    std::string name;
+    double x, y, scale;
+  };
+  // Far out, the middle is put 24.5 of the picture's pixels from the window, so that the window
+  // lies inside one of its pixels, well within a quarter, whichever way the picture is turned.
+  const auto far = [](double scale) { return 24.5 * scale; };
+  // Turned far past the window: the cells it is cut into are bounded by the window.
+  const std::vector<Place> places = {
+      {"Huge", 400 + far(1e12), 300 + far(1e12), 1e12},
+      {"Vast", 400 + far(1e30), 300 + far(1e30), 1e30},
+  };
+  const std::pair<Pose, std::string> poses[] = {{Pose::kTurned, "Turned"}};
+  // The offscreen OpenGL window shows nothing past the size it opened at: smaller sizes only.
+  const std::pair<int, int> windows[] = {{800, 600}, {600, 450}, {400, 300}};
+  std::vector<EdgeCase> all;
+  for (const auto& [pose, poseName] : poses)
+    for (const Place& p : places)
+      for (const auto& [w, h] : windows)
+        all.push_back({pose, poseName + p.name, p.x, p.y, p.scale, w, h});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Software, EdgeShapeTest, ::testing::ValuesIn(edgeCases()),
+                         [](const auto& info) {
+                           return info.param.place + "_" + std::to_string(info.param.windowWidth) +
+                                  "x" + std::to_string(info.param.windowHeight);
+                         });
+
 }  // namespace
