@@ -51,7 +51,8 @@ void settle() {
   if (!s.option && !kept && s.desktopFlag) flag = s.desktopFlag->waitUntil(s.flagDeadline);
   s.desktopFlag.reset();
   s.on = detail::decideSpeech(s.option, kept, flag);
-  if (s.on) sender(true)->wake();
+  if (s.on)
+    if (detail::SpeechSender* to = sender(true)) to->wake();
 }
 
 }  // namespace
