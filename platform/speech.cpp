@@ -94,6 +94,8 @@ void startSpeech(int argc, char** argv) {
   SpeechState& s = speech();
   s.option = speechOption(argc, argv);
   s.settled = false;
+  // An option needs nothing more: speech starts (and any problem shows) before the first screen.
+  if (s.option) settle();
   if (!s.option && !inSession()) {
     s.flagDeadline = std::chrono::steady_clock::now() + kFlagWait;
     s.desktopFlag = ScreenReaderFlag::startReading();
