@@ -17,6 +17,9 @@ enum class FocusMove { kLeft, kRight, kUp, kDown };
 
 // Whether the focus shows.
 bool focusShown();
+// Shows the focus where the game put it, for a key of the game's own that chose a place: the
+// next Enter presses there.
+void showFocus();
 // Hides the focus, as a new screen starts; the pointer stays where the focus left it until the
 // mouse moves.
 void hideFocus();

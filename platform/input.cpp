@@ -1,6 +1,8 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -51,6 +53,15 @@ detail::Activator activatorOf(int code) {
   if (code == kKeyEnter) return detail::kByEnter;
   if (code == kKeySpace) return detail::kBySpace;
   return detail::Activator{};
+}
+
+// Whether the pointer, now at (gameX, gameY) in the game's pixels, left the place on the desktop
+// where it stood as the focus took the lead.
+bool movedOnDesktop(int gameX, int gameY) {
+  const detail::DesktopPoint now = detail::desktopPointer(gameX, gameY);
+  const detail::DesktopPoint& then = input().focus.desktop;
+  const double slack = std::max(now.slack, then.slack);
+  return std::abs(now.x - then.x) >= slack || std::abs(now.y - then.y) >= slack;
 }
 
 void handleKeyDown(const SDL_KeyboardEvent& key) {
@@ -104,8 +115,10 @@ void handle(const SDL_Event& event) {
       if (int b = buttonIndex(event.button.button)) state.buttons[b].release();
       break;
     case SDL_MOUSEMOTION:
-      // A motion that goes nowhere (a window shown under a still pointer) takes nothing over.
-      if (event.motion.x != state.x || event.motion.y != state.y) detail::mouseTookOver();
+      // Only the player moving the mouse takes over: a window shown, moved, resized or made full
+      // screen under a still pointer sends motion too.
+      if (state.focus.leads && movedOnDesktop(event.motion.x, event.motion.y))
+        detail::mouseTookOver();
       state.x = event.motion.x;
       state.y = event.motion.y;
       break;
@@ -157,6 +170,7 @@ void pumpMessages() {
   detail::InputState& state = input();
   state.stale = false;
   state.asked.clear();
+  detail::focusFrameStarts();
   if (!SDL_WasInit(SDL_INIT_VIDEO) || detail::display().lost) return;
   ++state.messageReads;
   SDL_PumpEvents();  // the costly part: the window system, pads and sensors are asked
@@ -241,6 +255,29 @@ void catchUpInput() {
     pumpMessages();
   else if (SDL_WasInit(SDL_INIT_VIDEO) && !display().lost)
     handleQueued();
+}
+
+DesktopPoint desktopPointer(int gameX, int gameY) {
+  const Display& d = display();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return {static_cast<double>(x), static_cast<double>(y), 1};
+  }
+  // Elsewhere the game's pixels are mapped back to the window's as the renderer maps them there:
+  // scaled, past the bars.
+  int windowX = 0, windowY = 0;
+  if (d.window) SDL_GetWindowPosition(d.window, &windowX, &windowY);
+  float scaleX = 1, scaleY = 1;
+  SDL_Rect viewport{};
+  if (d.renderer) {
+    SDL_RenderGetScale(d.renderer, &scaleX, &scaleY);
+    SDL_RenderGetViewport(d.renderer, &viewport);
+  }
+  return {windowX + (gameX + viewport.x) * static_cast<double>(scaleX),
+          windowY + (gameY + viewport.y) * static_cast<double>(scaleY),
+          std::max(1.0, static_cast<double>(std::max(scaleX, scaleY)))};
 }
 
 int virtualKeyOf(SDL_Keycode key) {

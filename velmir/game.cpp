@@ -123,7 +123,8 @@ void LoopFrame() {
   MoveFocus();
   mx = static_cast<float>(platform::mouseX());
   my = static_cast<float>(platform::mouseY());
-  o::Updt();
+  // The focus ring goes under the labels, so that it never hides one.
+  o::Updt(DrawFocus);
 
   // A button fires while the pointer is on it with the button pressed or held.
   if (objs[kExit]->m != 0) platform::endProgram();
@@ -132,7 +133,6 @@ void LoopFrame() {
 
   if (scr == kOnePlayerGame || scr == kTwoPlayerGame) GmFrm();
   if (scr == kGameOver) GameOverFrame();
-  DrawFocus();
   DrawPointer();
   platform::flipFrame(1);
 }

@@ -37,11 +37,17 @@ void DrawHighlight(const o& obj, const HalfSize& half) {
 
 }  // namespace
 
-void o::Updt() {
+void o::Updt(void (*underLabels)()) {
   hov = nullptr;
+  bool labelsBegun = false;
   for (o* obj : objs) {
     if (!obj) continue;
     if (obj->a > 0) {
+      // Labels come after every picture in objs: what goes between is drawn once, before them.
+      if (!labelsBegun && !obj->txt.empty()) {
+        labelsBegun = true;
+        if (underLabels) underLabels();
+      }
       const HalfSize half = HitHalfSize(*obj);
       // Strict edges: a pointer exactly on the border is outside. Turn and shift are ignored.
       const bool hit = obj->px - half.hw < mx && mx < obj->px + half.hw && obj->py - half.hh < my &&
@@ -60,6 +66,7 @@ void o::Updt() {
     }
   }
   if (hov) hov->m = clk;
+  if (!labelsBegun && underLabels) underLabels();
 }
 
 void o::Drw(int dx, int dy) const {

@@ -37,8 +37,9 @@ struct o : platform::Object {
   int m = 0;                      // click code this frame: 0 none, 1 pressed, 2 held
 
   // Once a frame: hit-tests and draws every object of objs, clears click codes, decays shifts
-  // and hands the frame's click code to the object under the pointer.
-  static void Updt();
+  // and hands the frame's click code to the object under the pointer. `underLabels` draws
+  // whatever goes above every picture and below the labels (the focus ring).
+  static void Updt(void (*underLabels)() = nullptr);
   // Draws the object; the label's top-left corner goes dx, dy up and left of the centre.
   void Drw(int dx, int dy) const;
 };

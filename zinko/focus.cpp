@@ -90,6 +90,8 @@ void pickByNumber() {
     // A click on that card, as the frame's poll would have seen it.
     const Box box = offerBox(position);
     if (chosen == 0) focusOffer = position;
+    // A key picked: the focus shows where the next press deals, so Enter goes on from here.
+    platform::showFocus();
     mouseX = box.x + box.w / 2;
     mouseY = box.y + box.h / 2;
     mouseHit += 1;

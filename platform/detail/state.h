@@ -93,6 +93,12 @@ struct Switch {
 // Keys and pad buttons that press the left button at the focus, by bit.
 enum Activator : unsigned { kByEnter = 1, kBySpace = 2, kByPadA = 4 };
 
+// Where the pointer stands on the desktop, and how far apart two readings may lie and still be
+// the same place (a place read back from the game's pixels is only known to a window pixel).
+struct DesktopPoint {
+  double x = 0, y = 0, slack = 1;
+};
+
 // The focus of play without a pointer (see focus.h).
 struct FocusState {
   bool shown = false;            // drawn by the game
@@ -100,6 +106,17 @@ struct FocusState {
   int x = 0, y = 0;              // the focus point, in the game's pixels
   int leftX = 0, leftY = 0;      // where the pointer stays once the focus hides for a new screen
   std::vector<FocusMove> moves;  // asked since the game last took them
+  // Keys act in the order typed even when several come in one frame: a press waits while moves
+  // typed before it are not yet taken, and moves wait after a press of the same frame.
+  struct Held {
+    enum class Kind { kMove, kDown, kUp } kind;
+    FocusMove move;
+    Activator by;
+  };
+  std::vector<Held> held;       // typed after one of those, oldest first
+  bool pressedInFrame = false;  // a press reached the left button since the messages were read
+  int framesHeld = 0;           // frames the oldest held key has waited
+  DesktopPoint desktop;         // the pointer on the desktop as the focus took the lead
 };
 
 struct InputState {
@@ -120,6 +137,8 @@ struct InputState {
     keys.clear();
     for (Switch& button : buttons) button = Switch{};
     activators = 0;
+    focus.held.clear();
+    focus.pressedInFrame = false;
   }
 };
 
@@ -312,6 +331,13 @@ void focusKey(FocusMove move, bool repeat = false);
 void activatorDown(Activator by);
 void activatorUp(Activator by);
 void mouseTookOver();
+// The pointer reads at the focus from now on (see focus.h).
+void lead();
+// The pointer on the desktop, given where it is in the game's pixels: the window system's own
+// answer where it has one, else the window's place plus the pointer's place inside it.
+DesktopPoint desktopPointer(int gameX, int gameY);
+// A new frame's messages are about to be read: keys held back from the last one go first.
+void focusFrameStarts();
 
 // Game pads: started once the first frame is shown, each opened as it comes; their events become
 // focus keys, presses and help. closePads lets every pad go.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|keys|help|deals|expose|resize|scaled|
+# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|keys|help|deals|quick_keys|
+#   ring_stays|expose|resize|scaled|
 #   signal_int|signal_term|signal_hup|nodisplay|full_disk
 #   or (with an X server of its own): bash zinko_e2e.sh display_lost_menu|display_lost_speed|
 #   display_lost_memory|display_lost_wayland|display_lost_logout
@@ -111,6 +112,15 @@ others_gone() {
     position=$((position + 1))
     [[ $position == "$1" || $state == no ]] || return 1
   done
+}
+
+# face_at FILE X Y: whether a card's face shows around (X, Y): its light paper covers a good
+# part of the box 60 pixels wide there.
+face_at() {
+  local light
+  light=$(/usr/bin/convert "$1" -crop "60x60+$(($2 - 30))+$(($3 - 30))" +repage \
+    -colorspace gray -threshold 78% -format "%[fx:int(100*mean)]" info:)
+  ((light > 25))
 }
 
 # Escape on the menu ends the program with status 0 and a 4-byte record file beside it.
@@ -442,6 +452,71 @@ case "${1:-}" in
       [[ "$(screen_now)" == menu ]] || fail "$closer closing help left the menu"
     done
     escape_ends_program
+    ;;
+  quick_keys)
+    # Keys faster than frames: Right and Return sent back to back on Zinko-Memory turn over the
+    # card the ring went to, the second of the top row, not the first it left.
+    start
+    wait_screen menu
+    xdotool key Return # shows the ring on Zinko-Memory
+    sleep 0.5
+    xdotool key Return
+    wait_screen memory
+    sleep 2            # the deal
+    xdotool key Right # shows the ring on the first card
+    sleep 0.5
+    xdotool key --delay 0 Right Return
+    sleep 1.5
+    shot "$id" "$work/quick.png"
+    face_at "$work/quick.png" 130 45 || fail "the card the ring went to is not open"
+    ! face_at "$work/quick.png" 45 45 || fail "the card the ring left was opened"
+    xdotool key Escape
+    wait_screen menu
+    escape_ends_program
+    ;;
+  ring_stays)
+    # The ring stays while the pointer rests outside the game and the window changes around it:
+    # full screen on F11 and back, then a resize that brings the still pointer inside.
+    start_window_manager
+    start
+    wait_screen menu
+    xdotool windowfocus --sync "$id"
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + WIDTH + 30)) $((Y + HEIGHT + 30))
+    sleep 0.5
+    xdotool key Down # shows the ring on Zinko-Memory
+    sleep 0.5
+    shot "$id" "$work/ring.png"
+    ring_above "$work/ring.png" 112 || fail "no ring after Down"
+    xdotool key F11
+    sleep 1.5
+    [[ "$(geometry_of "$id")" == 1920x1080 ]] || fail "F11 gave $(geometry_of "$id")"
+    shot "$id" "$work/full.png"
+    # At full screen the game is 1.40625 times its size, 240 pixels right of the screen's edge.
+    has_colour "$work/full.png" 380 145 28 16 "255 255 255" || fail "F11 hid the ring"
+    xdotool key F11
+    sleep 1.5
+    # Leaving full screen here leaves the pointer in the screen's corner, a move on the desktop
+    # that may hide the ring: the pointer goes back beside the window and Down shows it again.
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + WIDTH + 30)) $((Y + HEIGHT + 30))
+    sleep 0.5
+    xdotool key Down
+    sleep 0.5
+    shot "$id" "$work/back.png"
+    ring_above "$work/back.png" 112 || fail "no ring after leaving full screen and Down"
+    xdotool windowsize --sync "$id" $((WIDTH + 80)) $((HEIGHT + 60))
+    sleep 1.5
+    shot "$id" "$work/grown.png"
+    # 1104 x 828: the game 1.078 times its size, 4 pixels right of the window's edge.
+    has_colour "$work/grown.png" 110 108 24 16 "255 255 255" || fail "the resize hid the ring"
+    # The player moving the mouse still hides it.
+    xdotool mousemove_relative 5 5
+    sleep 0.5
+    shot "$id" "$work/moved.png"
+    ! has_colour "$work/moved.png" 110 108 24 16 "255 255 255" || fail "moving the mouse left it"
+    escape_ends_program
+    kill "$wm"
     ;;
   expose)
     # A still menu is not drawn again, yet comes back whole when the window is mapped again.

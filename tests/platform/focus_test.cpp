@@ -118,6 +118,89 @@ TEST_F(Focus, EnterAndSpaceHeldTogetherAreOneHeldButton) {
   EXPECT_FALSE(mouseButtonHeld(kMouseLeft));
 }
 
+// What a frame's game sees: its press first (as the pointer is read), then the moves to take.
+struct FrameSeen {
+  int hits;
+  std::vector<FocusMove> moves;
+};
+
+// Keys typed faster than frames act in the order typed, each frame reading the press before it
+// takes the moves: a press waits for the frame after the moves typed before it, and moves
+// typed after a press wait for the frame after it.
+TEST_F(Focus, KeysOfOneFrameActInTheOrderTyped) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // tapped in one frame
+    std::vector<FrameSeen> frames;
+  };
+  const FocusMove right = FocusMove::kRight, left = FocusMove::kLeft;
+  const std::vector<Case> cases = {
+      {"RightThenEnter", {kKeyRight, kKeyEnter}, {{0, {right}}, {1, {}}, {0, {}}}},
+      {"EnterThenRight", {kKeyEnter, kKeyRight}, {{1, {}}, {0, {right}}, {0, {}}}},
+      {"TwoRightsEnterLeft",
+       {kKeyRight, kKeyRight, kKeySpace, kKeyLeft},
+       {{0, {right, right}}, {1, {}}, {0, {left}}}},
+      {"EnterRightEnter", {kKeyEnter, kKeyRight, kKeyEnter}, {{1, {}}, {0, {right}}, {1, {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hideFocus();
+    session_->tapKey(kKeyDown);  // shows the focus
+    flipFrame(-1);
+    for (int key : c.keys) session_->tapKey(key);
+    for (std::size_t n = 0; n < c.frames.size(); ++n) {
+      SCOPED_TRACE("frame " + std::to_string(n + 1));
+      EXPECT_EQ(mouseHits(kMouseLeft), c.frames[n].hits);
+      EXPECT_EQ(takeFocusMoves(), c.frames[n].moves);
+      flipFrame(-1);
+    }
+    EXPECT_FALSE(mouseButtonHeld(kMouseLeft));
+  }
+}
+
+TEST_F(Focus, APressWaitsTwoFramesAtMostForAScreenThatTakesNoMoves) {
+  session_->tapKey(kKeyDown);
+  flipFrame(-1);
+  session_->tapKey(kKeyRight);
+  session_->tapKey(kKeyEnter);
+  for (int expected : {0, 0, 1}) {
+    EXPECT_EQ(mouseHits(kMouseLeft), expected);
+    flipFrame(-1);
+  }
+  EXPECT_EQ(takeFocusMoves(), std::vector<FocusMove>{FocusMove::kRight});
+}
+
+TEST_F(Focus, TheMouseTakesAWaitingPressAwayAndItsReleaseStillLetsGo) {
+  session_->tapKey(kKeyDown);
+  flipFrame(-1);
+  session_->tapKey(kKeyRight);
+  session_->pressKey(kKeyEnter);
+  session_->moveMouse(40, 30);
+  EXPECT_EQ(mouseHits(kMouseLeft), 0);
+  flipFrame(-1);
+  EXPECT_EQ(mouseHits(kMouseLeft), 0) << "the press was for the focus the mouse took away";
+  EXPECT_FALSE(focusShown());
+  session_->releaseKey(kKeyEnter);
+  EXPECT_FALSE(mouseButtonHeld(kMouseLeft));
+}
+
+// Only the player moving the mouse hides the focus: a window resized under a still pointer
+// sends motion with the pointer at another place of the game, at the same place on the desktop.
+TEST_F(Focus, AWindowResizedUnderAStillPointerKeepsTheFocus) {
+  session_->moveMouse(40, 30);
+  session_->tapKey(kKeyDown);
+  ASSERT_TRUE(focusShown());
+  session_->setWindowSize(kWidth / 2, kHeight / 2);  // from the top-left: the pointer stays
+  session_->moveMouse(40, 30);                       // in window pixels, now (80, 60) of the game
+  EXPECT_TRUE(focusShown()) << "the pointer did not move on the desktop";
+  flipFrame(-1);
+  session_->setWindowSize(kWidth, kHeight);
+  session_->moveMouse(40, 30);
+  EXPECT_TRUE(focusShown()) << "and back";
+  session_->moveMouse(41, 30);
+  EXPECT_FALSE(focusShown()) << "the player moved it a pixel";
+}
+
 TEST_F(Focus, TheRingIsLightInsideDarkAroundTheBoxAndKeepsTheDrawingState) {
   selectColour(10, 20, 30);
   selectRotationAndScale(30, 2, 3);
@@ -242,9 +325,13 @@ TEST_F(Help, HoldsTheGameClockWhileFramesGoOnAndClosesOnEachCloser) {
     SCOPED_TRACE(c.name);
     session_->tapKey(kKeyF1);
     const int gameBefore = millisecondClock(), systemBefore = session_->clockNow();
+    hideFocus();
     const int helpFrames = frameWithHelp(600, [&] {
       session_->tapKey('A');  // keys pressed while help shows are not the game's either
       session_->tapKey(kKeyRight);
+      session_->tapKey(kKeyEnter);
+      session_->pushPadStick(0, 32767);
+      session_->pushPadStick(0, 0);
       c.close(*session_);
     });
     EXPECT_EQ(helpFrames, 601);
@@ -254,6 +341,7 @@ TEST_F(Help, HoldsTheGameClockWhileFramesGoOnAndClosesOnEachCloser) {
     EXPECT_EQ(keyHits(kKeyEscape), 0) << "what closed help is not the game's";
     EXPECT_EQ(keyHits('A'), 0);
     EXPECT_TRUE(takeFocusMoves().empty());
+    EXPECT_FALSE(focusShown()) << "nothing help swallowed shows the focus";
     EXPECT_EQ(mouseHits(kMouseLeft), 0);
     EXPECT_FALSE(mouseButtonHeld(kMouseLeft));
   }

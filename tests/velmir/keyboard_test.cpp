@@ -102,6 +102,61 @@ INSTANTIATE_TEST_SUITE_P(
             "LeftAndRightGoNowhere", {kKeyDown, kKeyRight, kKeyLeft, kKeyEnter}, kOnePlayerGame}),
     CaseName<StartCase>);
 
+// Keys typed faster than frames act in the order typed: both keys come in one frame.
+class OneFrameStartKeys : public KeyboardTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(OneFrameStartKeys, ActInTheOrderTyped) {
+  const StartCase& c = GetParam();
+  Keys(2, {kKeyDown});  // shows the ring on 1Pl
+  At(4, [this, &c] {
+    for (int key : c.keys) session.tapKey(key);
+  });
+  At(8, [&c] { EXPECT_EQ(scr, c.screen); });
+  RunTo(8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OneFrameStartKeys,
+    ::testing::Values(StartCase{"EnterThenDown", {kKeyEnter, kKeyDown}, kOnePlayerGame},
+                      StartCase{"DownThenEnter", {kKeyDown, kKeyEnter}, kTwoPlayerGame},
+                      StartCase{"DownEnterUp", {kKeyDown, kKeyEnter, kKeyUp}, kTwoPlayerGame}),
+    CaseName<StartCase>);
+
+// The ring goes under the labels: on the first hand place it crosses "<-" and must not hide it.
+TEST_F(KeyboardTest, TheRingOnTheFirstHandPlaceHidesNoLabel) {
+  using platform::testing::DrawCall;
+  ClickAt(1, kTwoPlayerButton);
+  At(4, [this] { session.tapKey(kKeyRight); });  // shows the focus on place 1
+  At(6, [this] {
+    const std::vector<DrawCall>& calls = session.drawnCalls();
+    const std::optional<Ring> ring = RingNow();
+    ASSERT_TRUE(ring);
+    ASSERT_EQ(HandPlaceOf(*ring), 1);
+    // The ring's outer edge, 5 pixels around its box.
+    const double left = ring->x - 5, top = ring->y - 5, right = ring->x + ring->w + 5,
+                 bottom = ring->y + ring->h + 5;
+    std::size_t lastRingCall = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      const platform::TCanvas& st = calls[i].style;
+      const bool light = st.red == 225 && st.green == 225 && st.blue == 255;
+      const bool dark = st.red == 0 && st.green == 0 && st.blue == 100;
+      if (calls[i].kind == DrawCall::Kind::kRectangle && (light || dark)) lastRingCall = i;
+    }
+    int crossed = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      const DrawCall& call = calls[i];
+      if (call.kind != DrawCall::Kind::kText) continue;
+      const double w = 8.0 * static_cast<double>(call.text.size()) * call.style.scaleX;
+      const double h = 16.0 * call.style.scaleY;
+      if (call.x >= right || call.x + w <= left || call.y >= bottom || call.y + h <= top) continue;
+      ++crossed;
+      EXPECT_GT(i, lastRingCall) << "\"" << call.text << "\" is drawn under the ring";
+    }
+    EXPECT_GE(crossed, 1) << "the ring crosses \"<-\"";
+  });
+  RunTo(6);
+}
+
 TEST_F(KeyboardTest, TheRingShowsOnlyOnceAKeyIsUsedAndTheMouseHidesIt) {
   At(3, [this] { EXPECT_FALSE(RingNow()) << "no key yet"; });
   Keys(3, {kKeyDown});

@@ -21,6 +21,7 @@ using platform::kKeyEscape;
 using platform::kKeyF1;
 using platform::kKeyLeft;
 using platform::kKeyRight;
+using platform::kKeySpace;
 using platform::kKeyUp;
 using DrawCall = platform::testing::DrawCall;
 using PadButton = HeadlessSession::PadButton;
@@ -71,6 +72,174 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"StopsAtTheEnd", {kKeyUp, kKeyDown, kKeyDown, kKeyEnter}, Screen::kSpeed},
         MenuCase{"EnterFirstOnlyShows", {kKeyEnter, kKeyEnter}, Screen::kMemory}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Keys typed faster than frames act in the order typed: every case taps its keys in one frame.
+struct OneFrameMenuCase {
+  const char* name;
+  std::vector<int> keys;
+  Screen opens;
+};
+
+class OneFrameMenuKeys : public ZinkoSessionTest,
+                         public ::testing::WithParamInterface<OneFrameMenuCase> {};
+
+TEST_P(OneFrameMenuKeys, ActInTheOrderTyped) {
+  Script script(session);
+  script.frames(2).key(kKeyDown);  // shows the ring on Zinko-Memory
+  script.then([this] {
+    for (int key : GetParam().keys) session.tapKey(key);
+    return Script::kNextFrame;
+  });
+  script.waitForScreen(GetParam().opens).escape().waitForScreen(Screen::kMenu).escape();
+  EXPECT_EQ(runProgram(script, 400), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OneFrameMenuKeys,
+    ::testing::Values(OneFrameMenuCase{"DownThenEnter", {kKeyDown, kKeyEnter}, Screen::kSpeed},
+                      OneFrameMenuCase{"EnterThenDown", {kKeyEnter, kKeyDown}, Screen::kMemory}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OneFrameMemoryCase {
+  const char* name;
+  std::vector<int> keys;
+  int openedColumn;  // the card turned over, in the top row
+  int ringColumn;    // where the ring stands afterwards
+};
+
+class OneFrameMemoryKeys : public ZinkoSessionTest,
+                           public ::testing::WithParamInterface<OneFrameMemoryCase> {};
+
+TEST_P(OneFrameMemoryKeys, TurnTheCardTheKeysReachedWhenEnterCame) {
+  const OneFrameMemoryCase& c = GetParam();
+  auto accepting = [] { return zinko::ready == zinko::kAccepting; };
+  Script script(session);
+  script.key(kKeyDown).key(kKeyEnter).waitForScreen(Screen::kMemory);
+  script.waitFor(accepting, "the deal").key(kKeyRight);  // shows the ring on the first card
+  script.then([this, &c] {
+    for (int key : c.keys) session.tapKey(key);
+    return Script::kNextFrame;
+  });
+  script.frames(3).waitFor(accepting, "the card open").check([this, &c] {
+    const Frame& frame = session.grabFrame();
+    for (int column : {0, 1, 2}) {
+      EXPECT_EQ(faceAround(frame, cellCentre(column, 0), 30), column == c.openedColumn)
+          << "column " << column;
+    }
+    const std::optional<Box> ring = ringShown(session);
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->centre().x, cellCentre(c.ringColumn, 0).x);
+  });
+  script.escape().waitForScreen(Screen::kMenu).escape();
+  EXPECT_EQ(runProgram(script, 600), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, OneFrameMemoryKeys,
+    ::testing::Values(OneFrameMemoryCase{"RightThenEnter", {kKeyRight, kKeyEnter}, 1, 1},
+                      OneFrameMemoryCase{"EnterThenRight", {kKeyEnter, kKeyRight}, 0, 1},
+                      OneFrameMemoryCase{
+                          "RightEnterRight", {kKeyRight, kKeyEnter, kKeyRight}, 1, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Zinko-Speed: the ring starts next to the completing card and one frame brings a move and Enter;
+// the completing card is picked only when each key acted in its turn.
+struct OneFrameSpeedCase {
+  const char* name;
+  bool moveFirst;
+};
+
+class OneFrameSpeedKeys : public ZinkoSessionTest,
+                          public ::testing::WithParamInterface<OneFrameSpeedCase> {};
+
+TEST_P(OneFrameSpeedKeys, PickTheCardTheRingStoodOnWhenEnterCame) {
+  const bool moveFirst = GetParam().moveFirst;
+  int wanted = -1;
+  Script script(session);
+  script.click(kSpeedZone).waitForScreen(Screen::kSpeed).key(kKeyRight);  // shows the ring
+  script.then(
+      [&] {
+        wanted = completingPosition();
+        // Move first: start beside it, stepping onto it. Enter first: start on it, stepping off.
+        const int start = !moveFirst ? wanted : wanted < 3 ? wanted + 1 : wanted - 1;
+        const std::optional<Box> ring = ringShown(session);
+        const int at = ring ? (ring->x - 140) / 200 : -1;
+        if (at == start) return Script::kNext;
+        session.tapKey(at < start ? kKeyRight : kKeyLeft);
+        return Script::kAgain;
+      },
+      "the ring to its start");
+  script.then([&] {
+    const int step = wanted < 3 ? kKeyRight : kKeyLeft;
+    const int towards = wanted < 3 ? kKeyLeft : kKeyRight;
+    if (moveFirst) {
+      session.tapKey(towards);
+      session.tapKey(kKeyEnter);
+    } else {
+      session.tapKey(kKeyEnter);
+      session.tapKey(step);
+    }
+    return Script::kNextFrame;
+  });
+  // A wrong card scores nothing at once.
+  script.waitFor([] { return zinko::chosen == 1; }, "the choice").frames(2).check([&] {
+    EXPECT_NE(textShown(session, "Punkte: "), "Punkte: 0") << "the completing card was picked";
+  });
+  script.escape().waitForScreen(Screen::kMenu).escape();
+  EXPECT_EQ(runProgram(script, 600), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OneFrameSpeedKeys,
+                         ::testing::Values(OneFrameSpeedCase{"MoveThenEnter", true},
+                                           OneFrameSpeedCase{"EnterThenMove", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// After a pick by number key the ring shows where a press deals: the next Enter or Space deals,
+// and held with its repeats it deals once.
+class AfterADigit : public ZinkoSessionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AfterADigit, TheNextPressDealsAndAHeldOneDealsOnce) {
+  const int key = GetParam();
+  Script script(session);
+  script.click(kSpeedZone).waitForScreen(Screen::kSpeed);
+  script.waitFor([] { return zinko::roundNo == 0 && zinko::chosen == 0; }, "the first round")
+      .then([this] {
+        session.tapKey('1' + completingPosition());
+        return Script::kNextFrame;
+      })
+      .waitFor([] { return zinko::chosen == 1; }, "the choice")
+      .frames(1)
+      .check([this] {
+        const std::optional<Box> ring = ringShown(session);
+        ASSERT_TRUE(ring) << "the digit showed the ring";
+        EXPECT_EQ(ring->centre().x, 500);  // over the top pair, where a press deals
+      })
+      .then([this, key] {
+        session.pressKey(key);
+        return Script::kNextFrame;
+      });
+  for (int repeat = 0; repeat < 30; ++repeat) {
+    script.then([this, key] {
+      session.pressKey(key, true);
+      return Script::kNextFrame;
+    });
+  }
+  script.frames(3).check([] {
+    EXPECT_EQ(zinko::roundNo, 1) << "one round dealt";
+    EXPECT_EQ(zinko::chosen, 0);
+  });
+  script.then([this, key] {
+    session.releaseKey(key);
+    return Script::kNextFrame;
+  });
+  script.escape().waitForScreen(Screen::kMenu).escape();
+  EXPECT_EQ(runProgram(script, 800), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AfterADigit, ::testing::Values(kKeyEnter, kKeySpace),
+                         [](const auto& info) {
+                           return std::string(info.param == kKeyEnter ? "Enter" : "Space");
+                         });
 
 // Plays the running Zinko-Speed game by keys: each round walks the ring to the card that
 // completes the pair and presses Enter, then Enter deals the next round.
