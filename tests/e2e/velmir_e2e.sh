@@ -45,7 +45,7 @@ difference() {
 
 # wait_exit runs in this shell, not in a command substitution, so that it can reap the program.
 expect_exit_zero() {
-  wait_exit "$pid" 10 >"$shots/status" || fail "the program did not end"
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$shots/status" || fail "the program did not end"
   pid=""
   local status
   status=$(cat "$shots/status")
@@ -308,16 +308,14 @@ start_game() {
   ((box_game * 10 < box_start * 8)) || fail "no game screen after 2Pl ($box_game vs $box_start)"
 }
 
-# Ends the program with a signal and checks it went within a frame or two, as killed by it.
+# Ends the program with a signal and checks it ended, as killed by it. How fast is bench/run's.
 expect_stopped_by() {
   local signal=$1 number
   number=$(signal_number "$signal")
-  stop_program "$pid" "$signal" 10 || fail "SIG$signal did not end the program"
+  stop_program "$pid" "$signal" || fail "SIG$signal did not end the program"
   pid=""
   [[ "$stopped_status" == $((128 + number)) ]] ||
     fail "SIG$signal: exit status $stopped_status, not $((128 + number))"
-  ((stopped_ms < 3000)) || fail "SIG$signal took $stopped_ms ms to end the program"
-  echo "SIG$signal: status $stopped_status after $stopped_ms ms"
 }
 
 # A close request during a game is an Escape: back to the start screen, still running.
@@ -420,7 +418,7 @@ case_help() {
   expect_exit_zero
 }
 
-# Without a display the program says so in one line and ends at once.
+# Without a display the program says so in one line and ends by itself.
 case_nodisplay() {
   expect_no_display "$VELMIR" "$shots" || fail "not the one line and the end it should be"
 }
