@@ -10,8 +10,9 @@ foreach(case window memory speed keys help deals expose resize signal_int signal
     TIMEOUT 120
     ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 endforeach()
-# A whole Zinko-Speed game, screenshots every round, on a machine shared with builds.
-set_tests_properties(zinko_e2e_keys PROPERTIES TIMEOUT 300)
+# A whole Zinko-Speed game, screenshots every round, on a machine shared with builds: in the
+# full run (the headless keyboard tests play whole games by keys in the everyday one).
+set_tests_properties(zinko_e2e_keys PROPERTIES TIMEOUT 300 LABELS "e2e;long")
 # The X server stops under the program: the script starts that server itself.
 # The Wayland case shows the program in a compositor that runs in such a server.
 foreach(screen menu speed memory wayland)
@@ -22,11 +23,19 @@ foreach(screen menu speed memory wayland)
     TIMEOUT 120
     ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 endforeach()
-# Windows of 0.75 and 2.4 times the game's size: the screen holds the larger.
+# The compositor takes long to start: in the full run.
+set_tests_properties(zinko_e2e_display_lost_wayland PROPERTIES LABELS "e2e;long")
+# Each of these plays a whole Zinko-Speed game first. The everyday run keeps one signal and one
+# lost display (in a mode); the other signals and screens take the same way out, and the headless
+# tests stop the program with every signal on every screen.
+set_tests_properties(zinko_e2e_signal_int zinko_e2e_signal_hup zinko_e2e_display_lost_menu
+  zinko_e2e_display_lost_memory PROPERTIES LABELS "e2e;long")
+# Windows of 0.75 and 2.4 times the game's size: the screen holds the larger. In the full run;
+# the everyday run scales the window in zinko_e2e_resize (full screen and smaller).
 cardgames_xvfb(xvfb 2560x1920x24)
 add_test(NAME zinko_e2e_scaled
   COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh scaled)
 set_tests_properties(zinko_e2e_scaled PROPERTIES
-  LABELS e2e
+  LABELS "e2e;long"
   TIMEOUT 120
   ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")

@@ -61,10 +61,11 @@ screen_now() {
   fi
 }
 
-# wait_screen NAME: up to 5 s for the screen to show.
+# wait_screen NAME: waits for the screen to show, up to 30 s (a machine busy with builds may
+# take long over a screenshot).
 wait_screen() {
-  local now _
-  for _ in $(seq 1 25); do
+  local now deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
     now=$(screen_now)
     [[ "$now" == "$1" ]] && return 0
     sleep 0.2
