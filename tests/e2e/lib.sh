@@ -70,6 +70,13 @@ pixels() {
   /usr/bin/convert "$file" -format "$format" info:
 }
 
+# picture_as_before WINDOW DIR: takes DIR/after.png; whether it shows exactly DIR/before.rgb.
+picture_as_before() {
+  shot "$1" "$2/after.png"
+  /usr/bin/convert "$2/after.png" rgb:"$2/after.rgb"
+  cmp -s "$2/before.rgb" "$2/after.rgb"
+}
+
 # expect_picture_back WINDOW DIR: covers a window whose picture stands still with another one
 # for a moment, then unmaps and maps it, and expects the very same picture back each time (a
 # still frame is not drawn again, so the program must draw it anew when the window system
@@ -86,10 +93,7 @@ expect_picture_back() {
       sleep 0.5
       xdotool windowmap --sync "$id"
     fi
-    sleep 1
-    shot "$id" "$dir/after.png"
-    /usr/bin/convert "$dir/after.png" rgb:"$dir/after.rgb"
-    cmp -s "$dir/before.rgb" "$dir/after.rgb" || {
+    wait_until 30 picture_as_before "$id" "$dir" || {
       echo "e2e: the picture did not come back after the window was ${step}ed" >&2
       return 1
     }

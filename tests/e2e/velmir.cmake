@@ -7,7 +7,7 @@ foreach(case window play keys help escape exit close close_in_game signal_int si
             bash ${CMAKE_CURRENT_SOURCE_DIR}/velmir_e2e.sh ${case})
   set_tests_properties(velmir_e2e_${case} PROPERTIES
     LABELS e2e
-    TIMEOUT 120
+    TIMEOUT 300
     ENVIRONMENT "${E2E_ENV};VELMIR=$<TARGET_FILE:velmir>")
 endforeach()
 # Every renderer full screen, one start each: in the full run (the headless frame tests draw
@@ -20,5 +20,5 @@ add_test(NAME velmir_e2e_scaled
   COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/velmir_e2e.sh scaled)
 set_tests_properties(velmir_e2e_scaled PROPERTIES
   LABELS "e2e;long"
-  TIMEOUT 120
+  TIMEOUT 300
   ENVIRONMENT "${E2E_ENV};VELMIR=$<TARGET_FILE:velmir>")

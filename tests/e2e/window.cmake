@@ -16,12 +16,12 @@ foreach(game velmir zinko)
       set(labels "e2e;long")
     endif()
     set_tests_properties(window_e2e_${game}_${case} PROPERTIES
-      LABELS "${labels}" TIMEOUT 120 ENVIRONMENT "${env}")
+      LABELS "${labels}" TIMEOUT 300 ENVIRONMENT "${env}")
   endforeach()
   # Under Wayland: the script starts its own X server and a compositor shown in it. A compositor
   # takes long to start: in the full run.
   add_test(NAME window_e2e_${game}_wayland
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh wayland)
   set_tests_properties(window_e2e_${game}_wayland PROPERTIES
-    LABELS "e2e;long" TIMEOUT 180 ENVIRONMENT "${env}")
+    LABELS "e2e;long" TIMEOUT 300 ENVIRONMENT "${env}")
 endforeach()

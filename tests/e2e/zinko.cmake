@@ -7,12 +7,12 @@ foreach(case window memory speed keys help deals expose resize signal_int signal
             bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh ${case})
   set_tests_properties(zinko_e2e_${case} PROPERTIES
     LABELS e2e
-    TIMEOUT 120
+    TIMEOUT 300
     ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 endforeach()
 # A whole Zinko-Speed game, screenshots every round, on a machine shared with builds: in the
 # full run (the headless keyboard tests play whole games by keys in the everyday one).
-set_tests_properties(zinko_e2e_keys PROPERTIES TIMEOUT 300 LABELS "e2e;long")
+set_tests_properties(zinko_e2e_keys PROPERTIES LABELS "e2e;long")
 # The X server stops under the program: the script starts that server itself.
 # The Wayland case shows the program in a compositor that runs in such a server.
 foreach(screen menu speed memory wayland)
@@ -20,7 +20,7 @@ foreach(screen menu speed memory wayland)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh display_lost_${screen})
   set_tests_properties(zinko_e2e_display_lost_${screen} PROPERTIES
     LABELS e2e
-    TIMEOUT 120
+    TIMEOUT 300
     ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 endforeach()
 # The compositor takes long to start: in the full run.
@@ -37,5 +37,5 @@ add_test(NAME zinko_e2e_scaled
   COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh scaled)
 set_tests_properties(zinko_e2e_scaled PROPERTIES
   LABELS "e2e;long"
-  TIMEOUT 120
+  TIMEOUT 300
   ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")

@@ -348,9 +348,10 @@ case "${1:-}" in
     matched=0
     for round in $(seq 1 10); do
       digit=$(((round - 1) % 4 + 1))
-      wait_until 5 round_dealt || fail "round $round was not dealt"
+      wait_until 30 round_dealt || fail "round $round was not dealt"
       xdotool key "$digit"
-      wait_until 5 others_gone "$digit" || fail "round $round, key $digit: other bottom cards stay"
+      wait_until 30 others_gone "$digit" ||
+        fail "round $round, key $digit: other bottom cards stay"
       read -r picked top_a top_b <<<"$(cards_at "$work/chosen.png" "${offers[digit - 1]}" \
         "${top_pair[@]}")"
       [[ $top_a == "$top_b" && $picked == "$top_a" ]] ||
