@@ -38,6 +38,14 @@ changed_at() {
   (($(difference "$1" "$2" "$3" "$4") > 40))
 }
 
+# picture_still: whether two screenshots a second apart are the same.
+picture_still() {
+  shot "$id" "$shots/still1.png"
+  sleep 1
+  shot "$id" "$shots/still2.png"
+  cmp -s <(/usr/bin/convert "$shots/still1.png" rgb:-) <(/usr/bin/convert "$shots/still2.png" rgb:-)
+}
+
 # box_darkened START FILE: takes FILE; whether seat 1's score box shades the screen (a game
 # screen shows) against the start screen's brightness START there.
 box_darkened() {
@@ -156,7 +164,8 @@ case_expose() {
   start
   click "$id" 400 470
   xdotool mousemove --window "$id" 600 300
-  sleep 5 # the cards have glided into their places
+  # The cards glide into their places, in more time on a loaded machine.
+  wait_until 60 picture_still || fail "the game screen did not come to rest"
   expect_picture_back "$id" "$shots" || fail "the game screen did not come back"
   expect_running "after the window was mapped again"
 }
