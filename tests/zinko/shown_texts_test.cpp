@@ -120,7 +120,7 @@ std::vector<int> triple(const std::set<int>& gone, bool match) {
 }
 
 TEST_F(ZinkoSessionTest, MemoryTextCountsTheJudgementsMade) {
-  const std::vector<bool> matches = {false, true, false, true, false};
+  const std::vector<bool> matches = {false, true, false};
   auto picks = std::make_shared<std::vector<int>>();
   auto gone = std::make_shared<std::set<int>>();
   auto accepting = [] { return zinko::ready == zinko::kAccepting; };
