@@ -128,8 +128,9 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], capture_output=True, text=True).stdout.strip()
+def xdotool(*args, env=None):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True,
+                          env=env).stdout.strip()
 
 
 def game_pid(program):
@@ -145,7 +146,7 @@ def game_pid(program):
         return None
 
 
-def window_of(program, title):
+def window_of(program, title, env=None):
     """The visible window of the program, waited for by the clock; raises if none shows."""
     deadline = time.monotonic() + WAIT
     while time.monotonic() < deadline:
@@ -153,7 +154,8 @@ def window_of(program, title):
             raise program.failed(f"a visible window titled {title!r}")
         pid = game_pid(program)
         if pid:
-            found = xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", f"^{title}$")
+            found = xdotool("search", "--onlyvisible", "--pid", str(pid), "--name", f"^{title}$",
+                            env=env)
             if found:
                 return found.split()[0]
         time.sleep(0.1)
@@ -214,6 +216,63 @@ def probe(frames, program_path, *args, drive=None, env=None):
 def clicks(title, points):
     """Clicks the points of the program's window, a quarter second apart."""
     return lambda program: click_all(window_of(program, title), points, 0.2)
+
+
+class OwnDisplay:
+    """An X server of the measurement's own, to be stopped under a program: the environment
+    that reaches it in env."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                         "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                                        pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            self.stop()
+            raise MeasureFailed("Xvfb gave no display number")
+        self.env = dict(os.environ, DISPLAY=f":{number}")
+        self.env.pop("XAUTHORITY", None)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+
+
+def time_to_exit(program_path, title, lose_display):
+    """Milliseconds from the loss of the display (its X server killed) or from SIGTERM to the
+    program's end, once its window has shown and settled."""
+    server = OwnDisplay() if lose_display else None
+    env = {"DISPLAY": server.env["DISPLAY"]} if server else None
+    program = Program([program_path], env)
+    try:
+        window_of(program, title, server.env if server else None)
+        time.sleep(1)
+        if program.process.poll() is not None:
+            raise program.failed(f"its window titled {title!r} to stay open")
+        started = time.monotonic()
+        if server:
+            server.process.kill()
+        else:
+            program.process.send_signal(signal.SIGTERM)
+        cause = "the display lost" if server else "SIGTERM"
+        try:
+            program.process.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise program.failed(f"its end within {WAIT:.0f} s of {cause}") from None
+        took = (time.monotonic() - started) * 1000
+        # Status 1 after the display's loss; killed by the signal itself after SIGTERM.
+        if program.process.returncode != (1 if server else -signal.SIGTERM):
+            raise program.failed(f"the end that {cause} asks for")
+        return took
+    finally:
+        program.stop()
+        if server:
+            server.stop()
 
 
 failures = []
@@ -326,6 +385,20 @@ def main():
             measure(f"{game}.rss_vs_floor", memory)
         if wanted(f"{game}.rss_vs_textured_floor"):
             measure(f"{game}.rss_vs_textured_floor", memory_textured)
+
+    # How long a game takes to end once its display is gone (the X server stops) or once asked by
+    # a stop signal; the goal is at most a second, the floor.
+    exit_rounds = 3 if QUICK else 7
+    for game, program, title in (("velmir", velmir, "Velmir"), ("zinko", zinko, "zinko")):
+        for cause, lose_display in (("display_lost", True), ("signal", False)):
+            name = f"{game}.{cause}_to_exit_vs_1s"
+
+            def to_exit(name=name, program=program, title=title, lose_display=lose_display):
+                took = statistics.median(time_to_exit(program, title, lose_display)
+                                         for _ in range(exit_rounds))
+                figure(name, took, 1000.0, "ms")
+            if wanted(name):
+                measure(name, to_exit)
 
     def pacing():
         took = statistics.median(float(measured([path("bench", "pacing_bench"), "600"]).split()[0])

@@ -17,6 +17,11 @@ find_window() {
   echo "$id"
 }
 
+# How long a program may take to end once asked to, or once its display is gone. Ending takes
+# well under a second on a quiet machine (bench/run measures it); a loaded machine that starts
+# builds beside the tests may take many times that, and a test checks that it ends, not how fast.
+E2E_EXIT_WAIT=${E2E_EXIT_WAIT:-30}
+
 # wait_exit PID SECONDS: waits for the program to end and prints its status (or fails).
 # Call it in the shell that started the program, never inside $(...): a subshell cannot reap it.
 wait_exit() {
@@ -65,6 +70,13 @@ pixels() {
   /usr/bin/convert "$file" -format "$format" info:
 }
 
+# picture_as_before WINDOW DIR: takes DIR/after.png; whether it shows exactly DIR/before.rgb.
+picture_as_before() {
+  shot "$1" "$2/after.png"
+  /usr/bin/convert "$2/after.png" rgb:"$2/after.rgb"
+  cmp -s "$2/before.rgb" "$2/after.rgb"
+}
+
 # expect_picture_back WINDOW DIR: covers a window whose picture stands still with another one
 # for a moment, then unmaps and maps it, and expects the very same picture back each time (a
 # still frame is not drawn again, so the program must draw it anew when the window system
@@ -81,10 +93,7 @@ expect_picture_back() {
       sleep 0.5
       xdotool windowmap --sync "$id"
     fi
-    sleep 1
-    shot "$id" "$dir/after.png"
-    /usr/bin/convert "$dir/after.png" rgb:"$dir/after.rgb"
-    cmp -s "$dir/before.rgb" "$dir/after.rgb" || {
+    wait_until 30 picture_as_before "$id" "$dir" || {
       echo "e2e: the picture did not come back after the window was ${step}ed" >&2
       return 1
     }
@@ -146,19 +155,17 @@ geometry_of() {
   xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'
 }
 
-# stop_program PID SIGNAL SECONDS: sends the signal and waits for the program to end; sets
-# stopped_status and stopped_ms (the time it took). Call it in the shell that started the
-# program (see wait_exit).
+# stop_program PID SIGNAL: sends the signal and waits for the program to end, up to
+# E2E_EXIT_WAIT seconds; sets stopped_status. Call it in the shell that started the program
+# (see wait_exit).
 stop_program() {
-  local pid=$1 signal=$2 limit=$3 started file
+  local pid=$1 signal=$2 file
   file=$(mktemp)
-  started=$(date +%s%N)
   kill "-$signal" "$pid"
-  if ! wait_exit "$pid" "$limit" >"$file"; then
+  if ! wait_exit "$pid" "$E2E_EXIT_WAIT" >"$file"; then
     rm -f "$file"
     return 1
   fi
-  stopped_ms=$((($(date +%s%N) - started) / 1000000))
   stopped_status=$(cat "$file")
   rm -f "$file"
 }
@@ -169,24 +176,22 @@ signal_number() {
 }
 
 # no_display PROGRAM STDERR_FILE: runs the program where no display can be reached, for at
-# most 10 s (then it is stopped: status 124 or more); prints "STATUS MILLISECONDS".
+# most E2E_EXIT_WAIT seconds (then it is stopped: status 124 or more); prints its status.
 no_display() {
-  local program=$1 errors=$2 runtime started status=0
+  local program=$1 errors=$2 runtime status=0
   runtime=$(mktemp -d) # an empty runtime folder: no Wayland socket to find either
-  started=$(date +%s%N)
-  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" timeout -k 2 10 "$program" \
-    </dev/null >/dev/null 2>"$errors" || status=$?
+  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$runtime" \
+    timeout -k 2 "$E2E_EXIT_WAIT" "$program" </dev/null >/dev/null 2>"$errors" || status=$?
   rmdir "$runtime"
-  echo "$status $((($(date +%s%N) - started) / 1000000))"
+  echo "$status"
 }
 
 # expect_no_display PROGRAM DIR: where no display can be reached, the program says so in one
-# line on standard error and ends at once with a non-zero status.
+# line on standard error and ends by itself with a non-zero status.
 expect_no_display() {
-  local errors="$2/errors" status took
-  read -r status took < <(no_display "$1" "$errors")
+  local errors="$2/errors" status
+  status=$(no_display "$1" "$errors")
   ((status != 0 && status < 124)) || { echo "e2e: without a display: status $status" >&2; return 1; }
-  ((took < 5000)) || { echo "e2e: without a display it took $took ms to end" >&2; return 1; }
   [[ "$(wc -l <"$errors")" == 1 ]] && grep -q display "$errors" ||
     { echo "e2e: without a display it said: $(cat "$errors")" >&2; return 1; }
 }

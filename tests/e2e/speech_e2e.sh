@@ -91,7 +91,7 @@ expect_running() {
 
 end_game() {
   "$SEND_CLOSE" "$id"
-  wait_exit "$pid" 15 >"$work/status" || fail "the program did not end"
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "the program did not end"
   pid=""
   [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
 }

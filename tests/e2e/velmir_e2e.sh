@@ -14,14 +14,45 @@ fail() {
   exit 1
 }
 
-# Starts the program and waits until its start screen has settled.
+# Starts the program and waits until its start screen shows and has settled.
 start() {
   "$VELMIR" &
   pid=$!
   id=$(find_window velmir "$pid")
   # Keys go to the window under the pointer when there is no window manager.
   xdotool mousemove --window "$id" 700 40
+  wait_until 60 lit_at "$shots/first.png" 640 588 || fail "no start screen drawn"
   sleep 1.5
+}
+
+# lit_at FILE X Y: takes a screenshot; whether that pixel is not black (a frame was drawn).
+lit_at() {
+  shot "$id" "$1"
+  (($(brightness "$1" "$2" "$3") > 0))
+}
+
+# changed_at BEFORE AFTER X Y: takes AFTER; whether a channel of that pixel moved more than 40
+# from BEFORE (a card landed there).
+changed_at() {
+  shot "$id" "$2"
+  (($(difference "$1" "$2" "$3" "$4") > 40))
+}
+
+# picture_still: whether two screenshots a second apart are the same.
+picture_still() {
+  shot "$id" "$shots/still1.png"
+  sleep 1
+  shot "$id" "$shots/still2.png"
+  cmp -s <(/usr/bin/convert "$shots/still1.png" rgb:-) <(/usr/bin/convert "$shots/still2.png" rgb:-)
+}
+
+# box_darkened START FILE: takes FILE; whether seat 1's score box shades the screen (a game
+# screen shows) against the start screen's brightness START there.
+box_darkened() {
+  shot "$id" "$2"
+  local box
+  box=$(brightness "$2" 640 588)
+  ((box * 10 < $1 * 8))
 }
 
 # Sum of the three channels of one pixel of a screenshot.
@@ -45,7 +76,7 @@ difference() {
 
 # wait_exit runs in this shell, not in a command substitution, so that it can reap the program.
 expect_exit_zero() {
-  wait_exit "$pid" 10 >"$shots/status" || fail "the program did not end"
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$shots/status" || fail "the program did not end"
   pid=""
   local status
   status=$(cat "$shots/status")
@@ -79,22 +110,22 @@ case_play() {
   box_start=$(brightness "$shots/start.png" 640 588)
 
   click "$id" 400 470 # "2Pl"
-  sleep 0.5
+  wait_until 30 box_darkened "$box_start" "$shots/dealt.png" ||
+    fail "no score box after 2Pl ($(brightness "$shots/dealt.png" 640 588) vs $box_start)"
+  sleep 2 # the hands glide in
+
   shot "$id" "$shots/dealt.png"
-  box_game=$(brightness "$shots/dealt.png" 640 588)
-  ((box_game * 10 < box_start * 8)) || fail "no score box after 2Pl ($box_game vs $box_start)"
-
-  click "$id" 85 500 # seat 1 plays its first card (face value 0)
-  sleep 1.8          # it glides onto the table
-  shot "$id" "$shots/seat1.png"
-  (($(difference "$shots/dealt.png" "$shots/seat1.png" 265 350) > 40)) ||
+  click "$id" 85 500 # seat 1 plays its first card (face value 0); it glides onto the table
+  wait_until 30 changed_at "$shots/dealt.png" "$shots/seat1.png" 265 350 ||
     fail "seat 1's card did not reach the table"
+  sleep 1 # at rest
 
+  shot "$id" "$shots/seat1.png"
   click "$id" 175 100 # seat 2 answers with its second card (face value 1)
-  sleep 1.8
-  shot "$id" "$shots/seat2.png"
-  (($(difference "$shots/seat1.png" "$shots/seat2.png" 265 250) > 40)) ||
+  wait_until 30 changed_at "$shots/seat1.png" "$shots/seat2.png" 265 250 ||
     fail "seat 2's card did not reach the table"
+  sleep 1
+  shot "$id" "$shots/seat2.png"
   mkdir -p "$SCREENSHOT_DIR"
   cp "$shots/seat2.png" "$SCREENSHOT_DIR/velmir-e2e-game.png"
 
@@ -133,7 +164,8 @@ case_expose() {
   start
   click "$id" 400 470
   xdotool mousemove --window "$id" 600 300
-  sleep 5 # the cards have glided into their places
+  # The cards glide into their places, in more time on a loaded machine.
+  wait_until 60 picture_still || fail "the game screen did not come to rest"
   expect_picture_back "$id" "$shots" || fail "the game screen did not come back"
   expect_running "after the window was mapped again"
 }
@@ -301,23 +333,18 @@ start_game() {
   shot "$id" "$shots/start.png"
   box_start=$(brightness "$shots/start.png" 640 588)
   click "$id" 400 470 # "2Pl"
-  sleep 0.5
-  shot "$id" "$shots/dealt.png"
-  local box_game
-  box_game=$(brightness "$shots/dealt.png" 640 588)
-  ((box_game * 10 < box_start * 8)) || fail "no game screen after 2Pl ($box_game vs $box_start)"
+  wait_until 30 box_darkened "$box_start" "$shots/dealt.png" ||
+    fail "no game screen after 2Pl ($(brightness "$shots/dealt.png" 640 588) vs $box_start)"
 }
 
-# Ends the program with a signal and checks it went within a frame or two, as killed by it.
+# Ends the program with a signal and checks it ended, as killed by it. How fast is bench/run's.
 expect_stopped_by() {
   local signal=$1 number
   number=$(signal_number "$signal")
-  stop_program "$pid" "$signal" 10 || fail "SIG$signal did not end the program"
+  stop_program "$pid" "$signal" || fail "SIG$signal did not end the program"
   pid=""
   [[ "$stopped_status" == $((128 + number)) ]] ||
     fail "SIG$signal: exit status $stopped_status, not $((128 + number))"
-  ((stopped_ms < 3000)) || fail "SIG$signal took $stopped_ms ms to end the program"
-  echo "SIG$signal: status $stopped_status after $stopped_ms ms"
 }
 
 # A close request during a game is an Escape: back to the start screen, still running.
@@ -366,11 +393,10 @@ case_keys() {
   ! ring_left_of "$shots/shown.png" 372 470 || fail "the first Down moved the focus to 2Pl"
 
   xdotool key Return # presses 1Pl
-  sleep 3            # the hands glide in
+  wait_until 30 box_darkened "$box_start" "$shots/dealt.png" ||
+    fail "no game screen after Return ($(brightness "$shots/dealt.png" 640 588) vs $box_start)"
+  sleep 3 # the hands glide in
   shot "$id" "$shots/dealt.png"
-  local box_game
-  box_game=$(brightness "$shots/dealt.png" 640 588)
-  ((box_game * 10 < box_start * 8)) || fail "no game screen after Return ($box_game vs $box_start)"
   ! ring_left_of "$shots/dealt.png" 40 500 || fail "the focus shows on a new screen unasked"
 
   xdotool key Right # shows the focus on seat 1's first card, plays nothing
@@ -381,10 +407,10 @@ case_keys() {
     fail "the first Right played a card"
 
   xdotool key Return # plays that card (face value 0); the computer answers at once
-  sleep 1.8          # both glide onto the table
-  shot "$id" "$shots/played.png"
-  (($(difference "$shots/focus.png" "$shots/played.png" 265 350) > 40)) ||
+  wait_until 30 changed_at "$shots/focus.png" "$shots/played.png" 265 350 ||
     fail "seat 1's card did not reach the table"
+  sleep 1.8 # both glide onto the table
+  shot "$id" "$shots/played.png"
   (($(difference "$shots/focus.png" "$shots/played.png" 265 250) > 40)) ||
     fail "the computer did not answer: not a one-player game"
   # The hand moves up by one: the next card (face value 1, another colour) is first now.
@@ -420,7 +446,7 @@ case_help() {
   expect_exit_zero
 }
 
-# Without a display the program says so in one line and ends at once.
+# Without a display the program says so in one line and ends by itself.
 case_nodisplay() {
   expect_no_display "$VELMIR" "$shots" || fail "not the one line and the end it should be"
 }

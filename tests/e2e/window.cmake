@@ -9,12 +9,19 @@ foreach(game velmir zinko)
     cardgames_xvfb(xvfb 1920x1080x24)
     add_test(NAME window_e2e_${game}_${case}
       COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh ${case})
+    # The size and state are kept by the platform, the same for both games: the everyday run
+    # shows them with zinko, the full run with both.
+    set(labels e2e)
+    if(game STREQUAL velmir AND NOT case STREQUAL identity)
+      set(labels "e2e;long")
+    endif()
     set_tests_properties(window_e2e_${game}_${case} PROPERTIES
-      LABELS e2e TIMEOUT 120 ENVIRONMENT "${env}")
+      LABELS "${labels}" TIMEOUT 300 ENVIRONMENT "${env}")
   endforeach()
-  # Under Wayland: the script starts its own X server and a compositor shown in it.
+  # Under Wayland: the script starts its own X server and a compositor shown in it. A compositor
+  # takes long to start: in the full run.
   add_test(NAME window_e2e_${game}_wayland
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh wayland)
   set_tests_properties(window_e2e_${game}_wayland PROPERTIES
-    LABELS e2e TIMEOUT 180 ENVIRONMENT "${env}")
+    LABELS "e2e;long" TIMEOUT 300 ENVIRONMENT "${env}")
 endforeach()

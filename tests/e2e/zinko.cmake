@@ -7,11 +7,12 @@ foreach(case window memory speed keys help deals quick_keys ring_stays expose re
             bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh ${case})
   set_tests_properties(zinko_e2e_${case} PROPERTIES
     LABELS e2e
-    TIMEOUT 120
+    TIMEOUT 300
     ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 endforeach()
-# A whole Zinko-Speed game, screenshots every round, on a machine shared with builds.
-set_tests_properties(zinko_e2e_keys PROPERTIES TIMEOUT 300)
+# A whole Zinko-Speed game, screenshots every round, on a machine shared with builds: in the
+# full run (the headless keyboard tests play whole games by keys in the everyday one).
+set_tests_properties(zinko_e2e_keys PROPERTIES LABELS "e2e;long")
 # The X server stops under the program: the script starts that server itself.
 # The Wayland case shows the program in a compositor that runs in such a server.
 foreach(screen menu speed memory wayland logout)
@@ -19,14 +20,22 @@ foreach(screen menu speed memory wayland logout)
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh display_lost_${screen})
   set_tests_properties(zinko_e2e_display_lost_${screen} PROPERTIES
     LABELS e2e
-    TIMEOUT 120
+    TIMEOUT 300
     ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 endforeach()
-# Windows of 0.75 and 2.4 times the game's size: the screen holds the larger.
+# The compositor takes long to start: in the full run.
+set_tests_properties(zinko_e2e_display_lost_wayland PROPERTIES LABELS "e2e;long")
+# Each of these plays a whole Zinko-Speed game first. The everyday run keeps one signal and one
+# lost display (in a mode); the other signals and screens take the same way out, and the headless
+# tests stop the program with every signal on every screen.
+set_tests_properties(zinko_e2e_signal_int zinko_e2e_signal_hup zinko_e2e_display_lost_menu
+  zinko_e2e_display_lost_memory PROPERTIES LABELS "e2e;long")
+# Windows of 0.75 and 2.4 times the game's size: the screen holds the larger. In the full run;
+# the everyday run scales the window in zinko_e2e_resize (full screen and smaller).
 cardgames_xvfb(xvfb 2560x1920x24)
 add_test(NAME zinko_e2e_scaled
   COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh scaled)
 set_tests_properties(zinko_e2e_scaled PROPERTIES
-  LABELS e2e
-  TIMEOUT 120
+  LABELS "e2e;long"
+  TIMEOUT 300
   ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")

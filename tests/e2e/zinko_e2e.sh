@@ -62,10 +62,11 @@ screen_now() {
   fi
 }
 
-# wait_screen NAME: up to 5 s for the screen to show.
+# wait_screen NAME: waits for the screen to show, up to 30 s (a machine busy with builds may
+# take long over a screenshot).
 wait_screen() {
-  local now _
-  for _ in $(seq 1 25); do
+  local now deadline=$((SECONDS + 30))
+  while ((SECONDS < deadline)); do
     now=$(screen_now)
     [[ "$now" == "$1" ]] && return 0
     sleep 0.2
@@ -126,7 +127,8 @@ face_at() {
 # Escape on the menu ends the program with status 0 and a 4-byte record file beside it.
 escape_ends_program() {
   xdotool key Escape
-  wait_exit "$pid" 10 >"$work/status" || fail "Escape on the menu did not end the program"
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" ||
+    fail "Escape on the menu did not end the program"
   pid=""
   local status size
   status=$(cat "$work/status")
@@ -156,7 +158,7 @@ play_speed_blind() {
 }
 
 # A stop signal in Zinko-Memory, after a game that set a new record: the program saves the
-# record as leaving from the menu does and ends within a frame or two, as killed by the signal.
+# record as leaving from the menu does and ends, as killed by the signal.
 stop_in_a_mode() {
   local signal=$1 number value
   number=$(signal_number "$signal")
@@ -168,12 +170,10 @@ stop_in_a_mode() {
   click "$id" 300 190
   wait_screen memory
   [[ "$(record_bytes)" == fbffffff ]] || fail "the record was written before the end"
-  stop_program "$pid" "$signal" 10 || fail "SIG$signal did not end the program"
+  stop_program "$pid" "$signal" || fail "SIG$signal did not end the program"
   pid=""
   [[ "$stopped_status" == $((128 + number)) ]] ||
     fail "SIG$signal: exit status $stopped_status, not $((128 + number))"
-  ((stopped_ms < 3000)) || fail "SIG$signal took $stopped_ms ms to end the program"
-  echo "SIG$signal: status $stopped_status after $stopped_ms ms"
   [[ "$(stat -c %s "$work/pnt")" == 4 ]] || fail "the record file is not 4 bytes"
   value=$(od -An -td4 "$work/pnt" | tr -d ' ')
   ((value >= 0 && value <= 1000)) || fail "the new record was not saved (record $value)"
@@ -182,9 +182,9 @@ stop_in_a_mode() {
 
 # The X server stops under the program on the given screen, after a game that set a new record:
 # the program saves the record as leaving from the menu does, says in one line that the display
-# was lost, and ends within a second with a non-zero status.
+# was lost, and ends with a non-zero status (how fast is bench/run's).
 display_lost_on() {
-  local screen=$1 status took value
+  local screen=$1 status value
   own_display 1920x1080x24 "$work" || fail "no X server to stop"
   printf '\xfb\xff\xff\xff' >"$work/pnt" # a record of -5
   start
@@ -197,22 +197,17 @@ display_lost_on() {
   wait_screen "$screen"
   [[ "$(record_bytes)" == fbffffff ]] || fail "the record was written before the end"
   lose_under_program display "$own_server"
-  echo "display lost on the $screen screen: status $status after $took ms"
   ((status != 0)) || fail "status 0 after the display was lost"
-  ((took < 1000)) || fail "it took $took ms to end after the display was lost"
   value=$(od -An -td4 "$work/pnt" | tr -d ' ')
   ((value >= 0 && value <= 1000)) || fail "the new record was not saved (record $value)"
   said_display_lost
 }
 
 # lose_under_program WHAT PROCESS: kills the display's process (its X server or compositor) under
-# the running program and waits for the program to end; sets status and took (milliseconds).
+# the running program and waits for the program to end; sets status.
 lose_under_program() {
-  local started
-  started=$(date +%s%N)
   kill -KILL "$2"
-  wait_exit "$pid" 10 >"$work/status" || fail "the program outlived its $1"
-  took=$((($(date +%s%N) - started) / 1000000))
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "the program outlived its $1"
   pid=""
   status=$(cat "$work/status")
 }
@@ -252,9 +247,9 @@ menu_in_compositor() {
 
 # The Wayland compositor stops under the program on its menu: the program saves the record
 # (the file is replaced), says in one line that the display was lost, and ends with a non-zero
-# status within a second.
+# status.
 display_lost_under_wayland() {
-  local inode status took
+  local inode status
   own_compositor "$work" || fail "no Wayland compositor to stop"
   ! menu_in_compositor || fail "the band colour shows before the program runs"
   printf '\xfb\xff\xff\xff' >"$work/pnt" # a record of -5
@@ -267,10 +262,7 @@ display_lost_under_wayland() {
   kill -0 "$pid" || fail "the program ended before the compositor stopped"
   [[ "$(stat -c %i "$work/pnt")" == "$inode" ]] || fail "the record was written before the end"
   lose_under_program compositor "$own_compositor"
-  echo "compositor lost on the menu: status $status after $took ms"
   ((status != 0)) || fail "status 0 after the compositor was lost"
-  # A second is what is asked; the rest is room for a machine shared with builds.
-  ((took < 2000)) || fail "it took $took ms to end after the compositor was lost"
   [[ "$(stat -c %i "$work/pnt")" != "$inode" ]] || fail "the record was not saved"
   [[ "$(record_bytes)" == fbffffff ]] || fail "the record saved is $(record_bytes), not -5"
   said_display_lost
@@ -293,7 +285,7 @@ display_lost_at_logout() {
   own_server=""
   kill -HUP "$pid"
   kill -CONT "$pid"
-  wait_exit "$pid" 10 >"$work/status" || fail "the program outlived the logout"
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "the program outlived the logout"
   pid=""
   echo "logout: status $(cat "$work/status")"
   [[ "$(cat "$work/status")" == $((128 + $(signal_number HUP))) ]] ||
@@ -305,7 +297,7 @@ display_lost_at_logout() {
   ! grep -q 'display was lost' "$work/said" || fail "it ended as a lost display: $(cat "$work/said")"
 }
 
-# Without a display the program says so in one line and ends at once, writing nothing.
+# Without a display the program says so in one line and ends by itself, writing nothing.
 no_display_at_all() {
   expect_no_display "$work/zinko" "$work" || fail "not the one line and the end it should be"
   [[ ! -e "$work/pnt" ]] || fail "a record file was written without a display"
@@ -339,7 +331,9 @@ case "${1:-}" in
     wait_screen menu
     prlimit --pid "$pid" --fsize=0
     xdotool key Escape
-    wait_exit "$pid" 10 >"$work/status" || fail "Escape on the menu did not end the program"
+    wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" ||
+      fail "Escape on the menu did not end the program"
+    pid=""
     [[ "$(cat "$work/status")" == 255 ]] || fail "exit status $(cat "$work/status"), not 255 (-1)"
     said='stream error: cannot write ./pnt: File too large'
     for _ in $(seq 1 30); do # the copy of what it said may come a moment later
@@ -353,7 +347,7 @@ case "${1:-}" in
     start
     wait_screen menu
     xdotool key Escape
-    wait_exit "$pid" 10 >"$work/status" || fail "Escape on the menu did not end the program (pipe)"
+    wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "Escape on the menu did not end the program (pipe)"
     pid=""
     [[ "$(cat "$work/status")" == 0 ]] || fail "pipe: exit status $(cat "$work/status"), not 0"
     said="the record was not saved in $work/pnt: not a regular file"
@@ -416,9 +410,10 @@ case "${1:-}" in
     matched=0
     for round in $(seq 1 10); do
       digit=$(((round - 1) % 4 + 1))
-      wait_until 5 round_dealt || fail "round $round was not dealt"
+      wait_until 30 round_dealt || fail "round $round was not dealt"
       xdotool key "$digit"
-      wait_until 5 others_gone "$digit" || fail "round $round, key $digit: other bottom cards stay"
+      wait_until 30 others_gone "$digit" ||
+        fail "round $round, key $digit: other bottom cards stay"
       read -r picked top_a top_b <<<"$(cards_at "$work/chosen.png" "${offers[digit - 1]}" \
         "${top_pair[@]}")"
       [[ $top_a == "$top_b" && $picked == "$top_a" ]] ||

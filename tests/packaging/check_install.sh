@@ -51,14 +51,13 @@ window=$(find_window velmir "$pid")
 [[ "$(xdotool getwindowname "$window")" == "Velmir" ]] || fail "window title"
 # The background is drawn from a card picture: without the pictures the screen stays black. A
 # loaded machine (or a sanitizer build) may take a while over its first frames.
-for _ in $(seq 1 20); do
-  sleep 0.5
+drew_pictures() {
   shot "$window" "$prefix/start.png"
   dark=$(/usr/bin/convert "$prefix/start.png" -colorspace Gray -threshold 4% -format "%[fx:1-mean]" info:)
-  if awk -v d="$dark" 'BEGIN { exit !(d < 0.5) }'; then break; fi
-done
-awk -v d="$dark" 'BEGIN { exit !(d < 0.5) }' || fail "the installed velmir drew no pictures (dark share $dark)"
+  awk -v d="$dark" 'BEGIN { exit !(d < 0.5) }'
+}
+wait_until 60 drew_pictures || fail "the installed velmir drew no pictures (dark share $dark)"
 xdotool key --window "$window" Escape
-wait_exit "$pid" 10 >"$prefix/status" || fail "velmir did not end on Escape"
+wait_exit "$pid" "$E2E_EXIT_WAIT" >"$prefix/status" || fail "velmir did not end on Escape"
 [[ "$(cat "$prefix/status")" == 0 ]] || fail "velmir ended with status $(cat "$prefix/status")"
 echo "packaging: install tree, desktop entries, metainfo, man pages, icons and the installed velmir are fine"

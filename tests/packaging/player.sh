@@ -58,19 +58,13 @@ record_of() {
   if [[ -f "$1" ]]; then od -An -tx1 "$1" | tr -d ' \n'; else echo none; fi
 }
 
-# leave_zinko PID WINDOW: Escape on the menu until the game ends (a loaded machine may not
-# have polled the first one yet), then prints its exit status. Call it in the shell that
-# started the game, never inside $(...).
+# leave_zinko PID WINDOW: Escape on the menu, once; then waits for the game to end and prints
+# its exit status (the key waits in the queue for a game that has not polled yet). Call it in
+# the shell that started the game, never inside $(...).
 leave_zinko() {
-  local pid=$1 window=$2 _ i
+  local pid=$1 window=$2
   xdotool mousemove --window "$window" 512 40
-  for _ in 1 2 3 4 5; do
-    sleep 0.3
-    xdotool key Escape
-    for i in $(seq 1 40); do
-      kill -0 "$pid" 2>/dev/null || break 2
-      sleep 0.1
-    done
-  done
-  wait_exit "$pid" 1
+  sleep 0.3
+  xdotool key Escape
+  wait_exit "$pid" "$E2E_EXIT_WAIT"
 }

@@ -37,14 +37,20 @@ INSTANTIATE_TEST_SUITE_P(Clock, Timing,
                                            ClockStart{"AcrossZero", -30}),
                          [](const auto& info) { return info.param.name; });
 
+// Read between two readings of the monotonic counter: no later than the second, however long the
+// machine kept the test from running in between.
 TEST(SystemClock, IsTheMonotonicCounterSinceBootInMilliseconds) {
-  timespec now{};
-  ASSERT_EQ(clock_gettime(CLOCK_MONOTONIC, &now), 0);
-  const auto millis = static_cast<std::uint64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-  const int expected = static_cast<int>(static_cast<std::uint32_t>(millis));
+  auto monotonic = [] {
+    timespec now{};
+    EXPECT_EQ(clock_gettime(CLOCK_MONOTONIC, &now), 0);
+    const auto millis = static_cast<std::uint64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+    return static_cast<int>(static_cast<std::uint32_t>(millis));
+  };
+  const int before = monotonic();
   const int got = millisecondClock();
-  EXPECT_GE(millisecondsBetween(expected, got), 0);
-  EXPECT_LE(millisecondsBetween(expected, got), 50) << "expected about " << expected;
+  const int after = monotonic();
+  EXPECT_GE(millisecondsBetween(before, got), 0) << "expected from " << before << " to " << after;
+  EXPECT_GE(millisecondsBetween(got, after), 0) << "expected from " << before << " to " << after;
 }
 
 struct BetweenCase {

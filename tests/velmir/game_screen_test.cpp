@@ -240,6 +240,39 @@ TEST_F(GameTest, ScoreBoxesShowTableSumOverScore) {
   RunTo(11);
 }
 
+// A whole trick of cards whose values the test chose, ended by a press: the boxes show the
+// table sums, then the larger sum's seat with both sums as its score and the table cleared.
+TEST_F(GameTest, ScoreBoxesShowTheTrickTakenByTheLargerSum) {
+  StartGame(kTwoPlayerButton);
+  // From the right of each hand, so the places to the left keep their cards: seat 1 plays 7, 5,
+  // 3 and 1 (16), seat 2 plays 6, 4, 2 and 0 (12); no value repeats a blocked one.
+  int frame = 3;
+  for (int place = 8; place >= 1; --place) {
+    ClickAt(frame, HandPlace(place % 2 == 0 ? 1 : 2, place));
+    frame += 2;
+  }
+  At(frame, [this] { session.moveMouse(300, 300); });
+  auto expectBoxes = [this](const std::string& seat1, const std::string& seat2) {
+    const Frame& shown = session.grabFrame();
+    for (auto [text, top] : {std::pair{seat1, 570}, {seat2, 10}}) {
+      const double x = 705 - 8.0 * text.size();
+      const TextPixels pixels = SampleText(shown, {{text, x, top + 4.0, 0, 2, 0.9}});
+      ASSERT_GT(pixels.on.size(), 10u) << text;
+      int dark = 0, light = 0;
+      for (const Frame::Pixel& p : pixels.on) dark += p.r <= 170;
+      for (const Frame::Pixel& p : pixels.off) light += p.r >= 150;
+      EXPECT_EQ(dark, 0) << "glyph pixels of " << text << " not lit";
+      EXPECT_EQ(light, 0) << "pixels around the glyphs of " << text << " lit";
+    }
+  };
+  At(frame + 2, [&] {
+    expectBoxes("16/0", "12/0");
+    session.clickMouse(400, 20);  // ends the trick
+  });
+  At(frame + 4, [&] { expectBoxes("0/28", "0/0"); });
+  RunTo(frame + 4);
+}
+
 // --- the computer ---
 
 TEST_F(GameTest, ComputerAnswersInTheFrameOfThePlay) {
