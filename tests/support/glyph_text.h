@@ -2,6 +2,9 @@
 // Finds text in a picture as the built-in font draws it at a whole scale: every pixel of every
 // glyph's cell must be exactly what the font says, lit in one colour or clearly not lit. A glyph
 // smoothed, squeezed or cut by scaling matches nowhere.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -36,24 +39,35 @@ inline std::vector<TextFound> findText(const platform::testing::Frame& frame,
   if (lit.empty()) return found;
   const int width = static_cast<int>(text.size()) * platform::kGlyphWidth * scale;
   const int height = platform::kGlyphHeight * scale;
-  const auto near = [](platform::testing::Frame::Pixel a, platform::testing::Frame::Pixel b,
-                       int within) {
-    return std::abs(a.r - b.r) <= within && std::abs(a.g - b.g) <= within &&
-           std::abs(a.b - b.b) <= within;
+  // Lit and unlit pixels taken in turn, so that a place that is not the text fails early.
+  struct Check {
+    std::ptrdiff_t at;  // bytes from the cell's corner
+    bool on;
+  };
+  std::vector<Check> checks;
+  const auto bytesTo = [&frame](Offset o) {
+    return (static_cast<std::ptrdiff_t>(o.y) * frame.width + o.x) * 4;
+  };
+  for (std::size_t i = 0; i < std::max(lit.size(), unlit.size()); ++i) {
+    if (i < lit.size()) checks.push_back({bytesTo(lit[i]), true});
+    if (i < unlit.size()) checks.push_back({bytesTo(unlit[i]), false});
+  }
+  const auto near = [](const std::uint8_t* a, const std::uint8_t* b, int within) {
+    return std::abs(a[0] - b[0]) <= within && std::abs(a[1] - b[1]) <= within &&
+           std::abs(a[2] - b[2]) <= within;
   };
   for (int y = 0; y + height <= frame.height; ++y)
     for (int x = 0; x + width <= frame.width; ++x) {
-      const auto colour = frame.at(x + lit[0].x, y + lit[0].y);
-      if (colour.r + colour.g + colour.b < 3 * 96) continue;  // text on the dark page is light
+      const std::uint8_t* corner = frame.rgba.data() + bytesTo({x, y});
+      const std::uint8_t* colour = corner + checks[0].at;
+      if (colour[0] + colour[1] + colour[2] < 3 * 96) continue;  // text on the page is light
       bool match = true;
-      for (const Offset& o : lit)
-        if (!near(frame.at(x + o.x, y + o.y), colour, 3)) {
+      for (const Check& check : checks)
+        if (near(corner + check.at, colour, check.on ? 3 : 60) != check.on) {
           match = false;
           break;
         }
-      for (std::size_t i = 0; match && i < unlit.size(); ++i)
-        if (near(frame.at(x + unlit[i].x, y + unlit[i].y), colour, 60)) match = false;
-      if (match) found.push_back({x, y, colour});
+      if (match) found.push_back({x, y, {colour[0], colour[1], colour[2], colour[3]}});
     }
   return found;
 }
