@@ -19,9 +19,10 @@ namespace {
 using draw_test::findText;
 using platform::kKeyF1;
 
-// Words of the rules at the top of every page (whole on any row they land on), the last line's
+// Words of the rules at the top of every page (whole on any row they land on; "judge" ends a
+// line wider than 0.59 times the game's width, so it shows only when wrapped), the last line's
 // and the note a cut page ends with.
-const std::vector<std::string> kRuleWords = {"number,", "Zinko-Memory:", "wrong"};
+const std::vector<std::string> kRuleWords = {"number,", "Zinko-Memory:", "judge", "wrong"};
 const std::string kLastLineWord = "closes";
 const std::string kNoteWord = "Enlarge";
 
