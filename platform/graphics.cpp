@@ -174,6 +174,7 @@ void flipFrame(int sync) {
       setVsync(sync > 0 ? 1 : 0);
     }
     frameScaler().finishFrame();
+    detail::drawHelpOnWindow();
     if (h.active && h.windowShown) h.windowShown();
     // Drawings lost on their way to the window leave it unfinished: the next frame is drawn.
     d.redraw = frameScaler().lostThisFrame();

@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/detail/frame_record.h"
+#include "platform/detail/help_layout.h"
 #include "platform/detail/state.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -17,9 +18,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kMargin = 24;      // inside the panel, around the text
-constexpr int kLineHeight = 18;  // the 8 x 16 font with two pixels between lines
-constexpr int kTitleScale = 2;
 constexpr double kDim = 0.6;  // how dark the screen goes under the page
 constexpr double kPanelAlpha = 0.92;
 
@@ -50,42 +48,44 @@ void redraw(const testing::DrawCall& call) {
   }
 }
 
-void drawPage(const HelpPage& page) {
+// Dims the game's frame under the page, in the game's own pixels.
+void dimFrame() {
   const detail::Display& d = detail::display();
   selectRotationAndScale(0, 1, 1);
   selectBlendMode(kAlpha);
   selectColour(0, 0, 0);
   selectAlpha(kDim);
   drawRectangle(0, 0, d.width, d.height);
+}
 
-  int widest = textWidth(page.title) * kTitleScale;
-  for (const std::string& line : page.lines) widest = std::max(widest, textWidth(line));
-  const int titleHeight = textHeight() * kTitleScale;
-  const int width = widest + 2 * kMargin;
-  const int height = 2 * kMargin + titleHeight + kLineHeight / 2 +
-                     static_cast<int>(page.lines.size()) * kLineHeight;
-  const int left = (d.width - width) / 2, top = std::max(0, (d.height - height) / 2);
+void selectRgb(const Rgb& colour) {
+  selectColour(colour.red, colour.green, colour.blue);
+}
 
-  selectColour(page.panel.red, page.panel.green, page.panel.blue);
+// The page in the window's own pixels, once the frame is in the window (see help_layout.h).
+void drawPage(const HelpPage& page, int windowWidth, int windowHeight) {
+  const detail::Display& d = detail::display();
+  const detail::HelpLayout layout =
+      detail::layOutHelp(page, windowWidth, windowHeight, d.width, d.height);
+  if (layout.width <= 0 || layout.height <= 0) return;
+  const int left = layout.left, top = layout.top, width = layout.width, height = layout.height;
+  const int border = layout.border;
+  selectRotationAndScale(0, 1, 1);
+  selectBlendMode(kAlpha);
+  selectRgb(page.panel);
   selectAlpha(kPanelAlpha);
   drawRectangle(left, top, width, height);
   selectAlpha(1.0);
-  selectColour(page.border.red, page.border.green, page.border.blue);
-  for (const auto& [x, y, w, h] : {std::array<int, 4>{left, top, width, 2},
-                                   std::array<int, 4>{left, top + height - 2, width, 2},
-                                   std::array<int, 4>{left, top, 2, height},
-                                   std::array<int, 4>{left + width - 2, top, 2, height}})
+  selectRgb(page.border);
+  for (const auto& [x, y, w, h] : {std::array<int, 4>{left, top, width, border},
+                                   std::array<int, 4>{left, top + height - border, width, border},
+                                   std::array<int, 4>{left, top, border, height},
+                                   std::array<int, 4>{left + width - border, top, border, height}})
     drawRectangle(x, y, w, h);
-
-  selectColour(page.heading.red, page.heading.green, page.heading.blue);
-  selectScale(kTitleScale, kTitleScale);
-  drawText(page.title, left + kMargin, top + kMargin);
-  selectScale(1, 1);
-  selectColour(page.text.red, page.text.green, page.text.blue);
-  int y = top + kMargin + titleHeight + kLineHeight / 2;
-  for (const std::string& line : page.lines) {
-    drawText(line, left + kMargin, y);
-    y += kLineHeight;
+  for (const detail::HelpRow& row : layout.rows) {
+    selectRgb(row.role == detail::HelpRow::Role::kText ? page.text : page.heading);
+    selectScale(row.scale, row.scale);
+    drawText(row.text, row.x, row.y);
   }
 }
 
@@ -145,22 +145,53 @@ void runHelpIfWanted() {
   h.wanted = false;
   const std::vector<testing::DrawCall> screen = frameRecord().shown;
   const TCanvas kept = state().canvas;
-  const HelpPage page = h.page();
-  detail::readHelpAloud(page);
+  h.showing = h.page();
+  detail::readHelpAloud(h.showing);
   const std::int64_t heldFrom = microsecondClock();
   h.open = true;
   h.closing = false;
   while (!h.closing) {
     for (const testing::DrawCall& call : screen) redraw(call);
-    drawPage(page);
+    dimFrame();
+    // The page goes on once the frame is in the window (drawHelpOnWindow); what it drew last
+    // is noted here, so that a help frame like the one on screen is not drawn again.
+    std::vector<DrawCall>& drawing = frameRecord().drawing;
+    h.pageFrom = drawing.size();
+    drawing.insert(drawing.end(), h.pageCalls.begin(), h.pageCalls.end());
     flipFrame(-1);
   }
   h.open = false;
+  h.showing = HelpPage{};
+  h.pageCalls.clear();
   h.closing = false;
   state().clock.heldMicros += microsecondClock() - heldFrom;
   // Nothing pressed while help showed reaches the game, not even the press that closed it.
   state().input.forgetPresses();
   state().input.focus.moves.clear();
+  state().canvas = kept;
+}
+
+void drawHelpOnWindow() {
+  HelpState& h = help();
+  const Display& d = display();
+  if (!h.open || !d.renderer || d.lost) return;
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(d.renderer, &width, &height) != 0) return;
+  // The page's calls stand in the frame's record in place of those noted for it, in the window's
+  // pixels, not the game's.
+  std::vector<DrawCall>& drawing = frameRecord().drawing;
+  drawing.resize(std::min(drawing.size(), h.pageFrom));
+  const TCanvas kept = state().canvas;
+  TCanvasDriver& driver = canvasDriver();
+  const bool cuts = driver.cutsAtEdges();
+  flushDrawing();
+  SDL_RenderSetLogicalSize(d.renderer, 0, 0);  // the whole window, pixel for pixel
+  driver.setWindow(static_cast<float>(width), static_cast<float>(height), cuts);
+  drawPage(h.showing, width, height);
+  flushDrawing();
+  driver.setWindow(static_cast<float>(d.width), static_cast<float>(d.height), cuts);
+  SDL_RenderSetLogicalSize(d.renderer, d.width, d.height);
+  h.pageCalls.assign(drawing.begin() + static_cast<std::ptrdiff_t>(h.pageFrom), drawing.end());
   state().canvas = kept;
 }
 

@@ -42,6 +42,7 @@ class TCanvasDriver {
   // it are cut to it; with `cutAtEdges` (for a renderer that goes wrong on triangles leaving
   // the window), every triangle that leaves it is.
   void setWindow(float width, float height, bool cutAtEdges);
+  bool cutsAtEdges() const { return cutAtEdges_; }
 
   // Whether shaded fills come without texture (see fillTexture in canvas.cpp): an upright one is
   // then drawn as a filled rectangle, which every renderer shades right.

@@ -166,6 +166,11 @@ struct Pads {
 // Help on screen (see help.h).
 struct HelpState {
   std::function<HelpPage()> page;
+  HelpPage showing;  // the page open now
+  // Drawing calls of the page as last drawn (in the window's pixels), and where they begin in
+  // the record of the frame being drawn.
+  std::vector<testing::DrawCall> pageCalls;
+  std::size_t pageFrom = 0;
   bool wanted = false;  // F1 or Back since the last frame: help opens as that frame is shown
   bool open = false;
   bool closing = false;  // a key, click or pad button asked to close it
@@ -352,6 +357,8 @@ void closePads();
 bool helpClosesOn(const SDL_Event& event);
 void askForHelp();
 void runHelpIfWanted();
+// Help's page over the frame, in the window's own pixels, once the frame is in the window.
+void drawHelpOnWindow();
 
 // The game's clock in microseconds: the unbroken clock less the time help held it.
 std::int64_t gameMicrosecondClock();

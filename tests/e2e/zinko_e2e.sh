@@ -234,6 +234,28 @@ band_when_sized() { # W H X Y WHAT: the window sized W x H, its screenshot kept,
   is_colour $(pixel "$work/sized.png" "$x" "$y") 144 152 255 || fail "no band at $what"
 }
 
+# help_when_sized W H STEP: help shown in the window sized W x H, its screenshot kept; the rules'
+# words, the title and the last line in whole glyphs of the font at STEP times its size (the
+# title twice that).
+help_when_sized() {
+  local width=$1 height=$2 step=$3 text count
+  xdotool windowsize --sync "$id" "$width" "$height"
+  sleep 1
+  xdotool key F1
+  sleep 1
+  shot "$id" "$work/help-sized.png"
+  cp "$work/help-sized.png" "$SCREENSHOT_DIR/zinko-help-${width}x$height.png"
+  for text in "Zinko-Memory:" "number," "wrong" "closes" "Zinko"; do
+    local scale=$step
+    [[ $text == Zinko ]] && scale=$((2 * step))
+    count=$("$FIND_TEXT" "$work/help-sized.png" "$text" "$scale") ||
+      fail "find_text failed on $text"
+    [[ $count == 1 ]] || fail "at ${width}x$height, \"$text\" shows $count times in whole glyphs"
+  done
+  xdotool key F1
+  sleep 0.5
+}
+
 band_share() {
   /usr/bin/convert "$1" -fuzz 2% -fill white -opaque "rgb(144,152,255)" -fill black \
     +opaque white -format "%[fx:mean]" info:
@@ -562,7 +584,8 @@ case "${1:-}" in
     ;;
   scaled)
     # Zinko-Memory at 2.4 and at 0.75 times the game's size: the picture fills the window, its
-    # bands where they are at 1024 x 768, scaled.
+    # bands where they are at 1024 x 768, scaled. Help at 2.4 and 0.59 times: the font twice
+    # and once its size, every glyph whole.
     start
     wait_screen menu
     click "$id" 400 190 # the Zinko-Memory band
@@ -570,7 +593,9 @@ case "${1:-}" in
     mkdir -p "$SCREENSHOT_DIR"
     xdotool windowmove --sync "$id" 0 0 # all of it on the screen, for the screenshot
     band_when_sized 2458 1843 1872 360 "2.4 times"
+    help_when_sized 2458 1843 2
     band_when_sized 768 576 585 112 "0.75 times"
+    help_when_sized 604 453 1
     xdotool key Escape
     sleep 0.5
     escape_ends_program

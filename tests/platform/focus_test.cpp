@@ -348,17 +348,17 @@ TEST_F(Help, HoldsTheGameClockWhileFramesGoOnAndClosesOnEachCloser) {
 }
 
 TEST_F(Help, ShowsThePageOverTheFrameAndLeavesTheDrawingStateAsItWas) {
+  session_->setWindowSize(kWidth, kHeight);  // the window read back as well
   session_->tapKey(kKeyF1);
   selectScale(2, 2);
   selectColour(0, 160, 0);
   const TCanvas before = currentCanvas();
   frameWithHelp(2, [&] {
-    const auto f = session_->grabFrame();
-    // The green field dimmed at the edge, the panel in the middle.
-    const auto edge = f.at(1, 1);
+    // The game's frame: the green field dimmed. The window: the panel over it in the middle.
+    const auto edge = session_->grabFrame().at(1, 1);
     EXPECT_NEAR(edge.g, 64, 4);
     EXPECT_EQ(edge.r, 0);
-    const auto middle = f.at(kWidth / 2, kHeight - 22);
+    const auto middle = session_->grabWindow().at(kWidth / 2, kHeight - 22);
     EXPECT_GT(middle.b, 150);
     session_->tapKey(kKeyEscape);
   });

@@ -77,7 +77,9 @@ void HeadlessTest::ExpectEverythingRan() {
 void HeadlessTest::SaveShot(const std::string& name) const {
   std::filesystem::create_directories(SCREENSHOT_DIR);
   const std::string path = std::string(SCREENSHOT_DIR) + "/velmir-" + name + ".png";
-  EXPECT_TRUE(session.grabFrame().savePng(path)) << path;
+  // The window, where it is read back: help's page is drawn there, over the frame.
+  const Frame& shown = session.grabWindow().width > 0 ? session.grabWindow() : session.grabFrame();
+  EXPECT_TRUE(shown.savePng(path)) << path;
 }
 
 namespace {

@@ -337,7 +337,10 @@ TEST_P(HelpOnEachScreen, NamesTheKeysOfTheScreen) {
   const HelpCase& c = GetParam();
   if (c.screen != kStartScreen) ClickAt(1, kTwoPlayerButton);
   if (c.screen == kGameOver) At(3, [] { plrs[1].crd.fill(nullptr); });  // an empty hand ends it
-  At(5, [this] { session.tapKey(kKeyF1); });
+  At(5, [this] {
+    session.setWindowSize(800, 600);  // read back too, for the screenshot with the page
+    session.tapKey(kKeyF1);
+  });
   At(7, [this, &c] {
     EXPECT_EQ(scr, c.screen);
     EXPECT_TRUE(TextShown(session.drawnCalls(), "Velmir"));

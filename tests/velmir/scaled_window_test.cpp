@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/input.h"
+#include "tests/support/glyph_text.h"
 #include "tests/velmir/headless.h"
 
 namespace velmir::test {
@@ -68,6 +70,26 @@ TEST_F(ScaledWindowTest, ScoreTextKeepsEveryRowAtThreeQuarters) {
     EXPECT_GE(litRows, 10) << "the text's rows at the game's size";
   });
   RunTo(9);
+}
+
+// Help at three quarters of the game's size: drawn in the window's own pixels, the font at its
+// own size in whole glyphs, the one line too wide for 600 pixels wrapped, the whole page shown.
+TEST_F(ScaledWindowTest, HelpReadsInWholeGlyphsAtThreeQuarters) {
+  At(1, [this] { session.setWindowSize(kWindowWidth, kWindowHeight); });
+  At(3, [this] { session.tapKey(platform::kKeyF1); });
+  At(5, [this] {
+    const Frame& window = session.grabWindow();
+    ASSERT_EQ(window.width, kWindowWidth);
+    const auto once = [&window](const std::string& text, int scale) {
+      EXPECT_EQ(draw_test::findText(window, text, scale).size(), 1u) << text;
+    };
+    once("Velmir", 2);
+    once("opponent.", 1);
+    once("2Pl:", 1);
+    once("closes", 1);
+    EXPECT_TRUE(draw_test::findText(window, "Enlarge", 1).empty()) << "the whole page fits";
+  });
+  RunTo(5);
 }
 
 }  // namespace

@@ -383,6 +383,7 @@ TEST_F(ZinkoSessionTest, HelpHoldsAZinkoSpeedRoundStillForTenSeconds) {
   script.click(kSpeedZone)
       .waitForScreen(Screen::kSpeed)
       .frames(30)
+      .check([&] { session.setWindowSize(kWindowWidth, kWindowHeight); })  // for the screenshot
       .key(kKeyF1)
       .frames(1)  // help opens as the frame that saw F1 is shown
       .check([&] {

@@ -269,7 +269,9 @@ std::optional<std::vector<std::uint8_t>> ZinkoSessionTest::readRecordFile() cons
 void ZinkoSessionTest::saveScreenshot(const std::string& name) {
   const std::filesystem::path folder(SCREENSHOT_DIR);
   std::filesystem::create_directories(folder);
-  EXPECT_TRUE(session.grabFrame().savePng((folder / name).string())) << name;
+  // The window, where it is read back: help's page is drawn there, over the frame.
+  const Frame& shown = session.grabWindow().width > 0 ? session.grabWindow() : session.grabFrame();
+  EXPECT_TRUE(shown.savePng((folder / name).string())) << name;
 }
 
 }  // namespace zinko_test
