@@ -12,6 +12,7 @@
 #include "platform/detail/state.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/rest.h"
 
 namespace platform {
 
@@ -152,6 +153,7 @@ void runHelpIfWanted() {
   while (!h.closing) {
     for (const testing::DrawCall& call : screen) redraw(call);
     drawPage(page);
+    restUntilInput();  // the page stands still until a key, a click or a pad closes it
     flipFrame(-1);
   }
   h.open = false;

@@ -15,6 +15,7 @@ volatile std::sig_atomic_t caughtSignal = 0;
 
 void noteStopSignal(int signal) {
   caughtSignal = signal;
+  detail::wakeFrameLoop();  // a sleeping still screen acts on it at once
 }
 
 }  // namespace
@@ -39,6 +40,10 @@ void catchStopSignals() {
 }
 
 namespace detail {
+
+bool stopSignalWaiting() {
+  return caughtSignal != 0 && !state().stop.running;
+}
 
 void actOnStopSignal() {
   StopWork& stop = state().stop;
