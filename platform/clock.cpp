@@ -101,7 +101,12 @@ int TTimer::Ticks() const {
   return static_cast<int>((unbrokenMillis() - start_) / period_);
 }
 
+TTimer::~TTimer() {
+  if (detail::state().rest.frameTimer == this) detail::state().rest.frameTimer = nullptr;
+}
+
 void TTimer::Wait() {
+  detail::state().rest.frameTimer = this;  // the pace of the game's frames, for sleeping
   for (;;) {
     const int ticks = Ticks();
     if (ticks > consumed_) {

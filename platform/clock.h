@@ -31,6 +31,9 @@ class TClockFollower {
 class TTimer {
  public:
   explicit TTimer(int rate);  // rate in hertz; period = 1000 / rate, truncated
+  ~TTimer();
+  TTimer(const TTimer&) = delete;
+  TTimer& operator=(const TTimer&) = delete;
   // Blocks until at least one tick has come since the previous wait, then takes all waiting
   // ticks: missed ticks are never made up.
   void Wait();

@@ -47,6 +47,10 @@ void setVsync(int on) {
   d.vsync = on;
 }
 
+}  // namespace
+
+namespace detail {
+
 // Software pacing: frame k of a run is due 1000 * k / rate ms after its first frame (16, 17, 17
 // ms apart at 60); a late frame starts a new run from now instead of catching up. A frame counts
 // as late once it is more than a millisecond past its time, so the ordinary overshoot of a sleep
@@ -74,6 +78,10 @@ void paceFrame() {
     d.paceFrame = 0;
   }
 }
+
+}  // namespace detail
+
+namespace {
 
 // A synchronised flip of a frame that is not shown still lasts until the display's next
 // vertical blank, counted from the last one a shown frame met.
@@ -164,7 +172,7 @@ void flipFrame(int sync) {
     canvasDriver().discard();
   }
   if (sync < 0)
-    paceFrame();
+    detail::paceFrame();
   else
     d.paceStarted = false;
   if (drawn) {
@@ -198,6 +206,8 @@ void flipFrame(int sync) {
     ++h.framesShown;
     if (h.frameHook) h.frameHook(h.framesShown);
   }
+  // A still screen sleeps until something can change it.
+  detail::restIfAsked(sync, !drawn);
   detail::runHelpIfWanted();
 }
 

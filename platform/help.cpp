@@ -13,6 +13,7 @@
 #include "platform/detail/state.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+#include "platform/rest.h"
 
 namespace platform {
 
@@ -158,6 +159,7 @@ void runHelpIfWanted() {
     std::vector<DrawCall>& drawing = frameRecord().drawing;
     h.pageFrom = drawing.size();
     drawing.insert(drawing.end(), h.pageCalls.begin(), h.pageCalls.end());
+    restUntilInput();  // the page stands still until a key, a click or a pad closes it
     flipFrame(-1);
   }
   h.open = false;

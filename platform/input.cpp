@@ -97,6 +97,7 @@ void handleKeyUp(const SDL_KeyboardEvent& key) {
 }
 
 void handle(const SDL_Event& event) {
+  ++detail::state().rest.handled;  // a frame that saw input runs once more before it sleeps
   if (detail::helpClosesOn(event)) return;
   if (detail::handlePadEvent(event)) return;
   detail::InputState& state = input();

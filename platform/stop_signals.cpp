@@ -15,6 +15,7 @@ volatile std::sig_atomic_t caughtSignal = 0;
 
 void noteStopSignal(int signal) {
   caughtSignal = signal;
+  detail::wakeFrameLoop();  // a sleeping still screen acts on it at once
 }
 
 }  // namespace
@@ -54,6 +55,10 @@ int takeStopSignal() {
   const int signal = caughtSignal;
   caughtSignal = 0;
   return signal;
+}
+
+bool stopSignalWaiting() {
+  return caughtSignal != 0 && !state().stop.running;
 }
 
 void actOnStopSignal() {

@@ -11,11 +11,13 @@
 #include "platform/input.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "platform/rest.h"
 #include "velmir/focus.h"
 #include "velmir/globals.h"
 #include "velmir/help.h"
 #include "velmir/rules.h"
 #include "velmir/screens.h"
+#include "velmir/stillness.h"
 
 namespace velmir {
 
@@ -134,7 +136,10 @@ void LoopFrame() {
   if (scr == kOnePlayerGame || scr == kTwoPlayerGame) GmFrm();
   if (scr == kGameOver) GameOverFrame();
   DrawPointer();
+  // A still table sleeps until the player acts.
+  if (TableStill()) platform::restUntilInput(SleptFrame);
   platform::flipFrame(1);
+  if (platform::framesSlept() > 0) AfterSleep();
 }
 
 void Main() {

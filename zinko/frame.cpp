@@ -40,6 +40,17 @@ void selectColour(const Colour& colour) {
   platform::selectColour(colour.r, colour.g, colour.b);
 }
 
+void takeTick() {
+  timerTick();
+}
+
+bool deckTurning() {
+  for (const Knt& card : deck) {
+    if (card.iM() == 1) return true;
+  }
+  return false;
+}
+
 void showFrame() {
   platform::flipFrame(kSoftwarePacing);
   platform::clearFrame();

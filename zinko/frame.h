@@ -19,4 +19,9 @@ void selectColour(const Colour& colour);
 // Shows the drawn frame, paced in software to kRefreshRate a second; the next starts on black.
 void showFrame();
 
+// Whether any card of the deck is turning.
+bool deckTurning();
+// A slept frame's work: the animation timer's ticks are taken as the frame would have taken them.
+void takeTick();
+
 }  // namespace zinko

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/mathx.h"
+#include "platform/rest.h"
 #include "zinko/focus.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
@@ -122,6 +123,8 @@ void runMemory() {
     platform::selectScale(1, 1);
     platform::drawText("Versuche: " + platform::integerToString(attempts), 792, 10);
     focusFrame();
+    // With the gate open and no card turning, only the player changes the table.
+    if (ready != kLocked && !deckTurning()) platform::restUntilInput(takeTick);
     showFrame();
     if (escapeHit != 0) return;
   }

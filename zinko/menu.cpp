@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/mathx.h"
+#include "platform/rest.h"
 #include "zinko/focus.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
@@ -58,6 +59,8 @@ void runMenu() {
     pollInput();
     drawMenu();
     focusFrame();
+    // Nothing on the menu moves: it sleeps until the player does something.
+    platform::restUntilInput();
     showFrame();
   }
 }

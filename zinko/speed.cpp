@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/mathx.h"
+#include "platform/rest.h"
 #include "zinko/focus.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
@@ -56,6 +57,19 @@ void choose(int i) {
   platform::sleep(kPause);
 }
 
+// Once the cards stand still, the round changes only when the player acts or its points fall.
+void restWhileStill() {
+  if (deck[topA].iM() == 1 || deck[topB].iM() == 1) return;
+  for (int i = 0; i < kOfferSize; ++i) {
+    if (deck[offer[i]].iM() == 1) return;
+  }
+  if (chosen == 0 && roundPoints != 0) {
+    platform::restUntil(lastStep + kPointInterval + 1, takeTick);
+  } else {
+    platform::restUntilInput(takeTick);
+  }
+}
+
 // One frame of a round. Returns false when the round is over (that frame is not shown).
 bool roundFrame() {
   drawBands();
@@ -89,6 +103,7 @@ bool roundFrame() {
 
   drawTexts();
   focusFrame();
+  restWhileStill();
   showFrame();
   return true;
 }

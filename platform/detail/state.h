@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/detail/atlas.h"
 #include "platform/detail/canvas_driver.h"
 #include "platform/detail/frame_record.h"
@@ -60,6 +61,9 @@ struct Headless {
   int framesShown = 0;
   int framesDrawn = 0;
   bool drawEveryFrame = false;  // for measuring what drawing a frame costs
+  bool sleepWhenStill = false;
+  int framesSlept = 0;  // in all, while sleepWhenStill  // still screens sleep through frames,
+                        // counted as if they ran
   std::function<void(int)> frameHook;
   std::function<void()> beforePresent;  // reads the frame back
   std::function<void()> windowShown;    // reads the window back once the frame is scaled to it
@@ -241,6 +245,20 @@ struct WindowKeeping {
   bool maximisedBeforeFullScreen = false;
 };
 
+// Sleeping when still (see rest.h): what the frame being drawn asked, and what the last sleep
+// did. `lastSync` and `frameTimer` tell how the game paces its frames, so that a headless
+// session can count slept frames exactly as the game would have run them.
+struct RestState {
+  bool asked = false;              // the frame being drawn may be the last until something comes
+  bool hasDue = false;             // and a time wakes it too
+  int due = 0;                     // on the game's millisecond clock
+  void (*sleptFrame)() = nullptr;  // the game's own work of a slept frame
+  int framesSlept = 0;
+  int lastSync = -1;             // of the last flipFrame
+  TTimer* frameTimer = nullptr;  // the timer the game last waited on
+  unsigned handled = 0;          // input events handled since the last frame was shown
+};
+
 // What happens on a stop signal; the signal itself is noted apart, by the handler.
 struct StopWork {
   void (*work)() = nullptr;  // the game's last work before the end
@@ -283,6 +301,7 @@ struct PlatformState {
   WindowKeeping windowKeeping;
   StopWork stop;
   SpeechState speech;
+  RestState rest;
 };
 
 // The state. It lives until the process ends, past every static object of the games, whose
@@ -401,5 +420,16 @@ void readHelpAloud(const HelpPage& page);
 
 // Sends the drawings waiting to the renderer (before its textures change).
 void flushDrawing();
+
+// Software pacing of flipFrame(-1): waits until the next frame of the run is due.
+void paceFrame();
+// After a frame is shown: sleeps when the frame asked for it, showed the same picture as the one
+// before it (`repeated`: the drawing state carried into the next frame has settled too) and
+// nothing waits to be handled.
+void restIfAsked(int sync, bool repeated);
+// Whether a stop signal was caught and not yet acted on.
+bool stopSignalWaiting();
+// Wakes a sleeping frame loop from any thread or a signal handler.
+void wakeFrameLoop();
 
 }  // namespace platform::detail

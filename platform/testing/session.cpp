@@ -161,6 +161,11 @@ WindowShape desktopRoom() {
 }
 
 HeadlessSession::HeadlessSession(int clockStart) {
+  restart(clockStart);
+}
+
+void HeadlessSession::restart(int clockStart) {
+  unplugPad();
   detail::resetState();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -206,6 +211,14 @@ const std::string& HeadlessSession::endMessage() const {
 void HeadlessSession::stop() {
   throw RunStopped{};
 }
+void HeadlessSession::setSleepWhenStill(bool on) {
+  detail::headless().sleepWhenStill = on;
+}
+
+int HeadlessSession::framesSlept() const {
+  return detail::headless().framesSlept;
+}
+
 int HeadlessSession::framesShown() const {
   return detail::headless().framesShown;
 }

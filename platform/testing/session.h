@@ -68,6 +68,9 @@ class HeadlessSession {
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
 
+  // Starts afresh, as a new session would: for comparing two runs in one test.
+  void restart(int clockStart = kDefaultClockStart);
+
   // Called at every flipFrame with the number of the frame just shown (1 for the first).
   void setFrameHook(std::function<void(int frame)> hook);
   // Runs a game's entry routine until it ends the program (its status is returned) or the hook
@@ -82,6 +85,12 @@ class HeadlessSession {
   int framesDrawn() const;
   // Draws every frame, unchanged or not, for measuring what drawing a frame costs.
   void setDrawEveryFrame(bool on);
+  // Lets still screens sleep, as they do in a real window (off unless asked). The session
+  // sleeps frame by frame: each slept frame moves the clock as the game's own pace would and
+  // counts in framesShown and the frame hook; input pushed by the hook wakes the game.
+  void setSleepWhenStill(bool on);
+  // Frames slept through so far.
+  int framesSlept() const;
 
   // The manual clock: it moves only when the program waits or when a test advances it. clockNow
   // reads it as the system's millisecond counter; the game's clock runs behind it by the time

@@ -229,6 +229,7 @@ int ZinkoSessionTest::runWith(const std::function<void()>& entry, Script& script
       ADD_FAILURE() << "still " << script.current() << " after " << frameLimit << " frames";
       session.stop();
     }
+    if (everyFrame) everyFrame(frame);
     script.onFrame(frame);
   });
   const int status = session.run(entry);

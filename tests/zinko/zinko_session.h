@@ -117,6 +117,8 @@ class ZinkoSessionTest : public ::testing::Test {
   void saveScreenshot(const std::string& name);
 
   HeadlessSession session;
+  // Called at every shown frame before the script's steps, when set.
+  std::function<void(int)> everyFrame;
 
  private:
   int runWith(const std::function<void()>& entry, Script& script, int frameLimit);

@@ -1,0 +1,48 @@
+#pragma once
+// The picture on screen after every frame of a headless run, by hash, so that two runs of the
+// same input compare frame by frame: what a player would have seen at each moment.
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/testing/session.h"
+
+namespace support {
+
+class ShownPictures {
+ public:
+  explicit ShownPictures(const platform::testing::HeadlessSession& session) : session_(session) {}
+
+  // Call at every frame hook, with the frame's number.
+  void note(int frame) {
+    if (session_.framesDrawn() != drawn_) {  // an undrawn frame leaves the picture as it was
+      drawn_ = session_.framesDrawn();
+      const auto& rgba = session_.grabFrame().rgba;
+      hash_ = std::hash<std::string_view>{}(
+          std::string_view(reinterpret_cast<const char*>(rgba.data()), rgba.size()));
+    }
+    if (frame > static_cast<int>(hashes_.size())) hashes_.resize(static_cast<std::size_t>(frame));
+    hashes_[static_cast<std::size_t>(frame) - 1] = hash_;
+  }
+
+  const std::vector<std::size_t>& hashes() const { return hashes_; }
+
+ private:
+  const platform::testing::HeadlessSession& session_;
+  int drawn_ = -1;
+  std::size_t hash_ = 0;
+  std::vector<std::size_t> hashes_;
+};
+
+// The first frame after which two runs showed different pictures, or 0 when none did.
+inline int firstDifference(const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) {
+  const std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i >= a.size() || i >= b.size() || a[i] != b[i]) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+}  // namespace support

@@ -1,0 +1,112 @@
+// A still table sleeps through frames: the same input, with sleeping on and off, shows the same
+// frames at the same frame numbers and leaves the same game, and the sleeping run does sleep.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "tests/support/shown_pictures.h"
+#include "tests/velmir/headless.h"
+#include "velmir/globals.h"
+
+namespace velmir::test {
+namespace {
+
+constexpr int kLastFrame = 1500;
+constexpr Point kRestingPointer{600, 300};  // over the table's empty middle
+
+struct Outcome {
+  std::vector<std::size_t> shown;  // the picture on screen after each frame, by hash
+  int clock = 0;
+  int slept = 0;
+  std::vector<float> objects;  // every object's place, shift and alpha
+  std::vector<int> game;       // screen, turn, sums and scores
+};
+
+class SleepTest;
+struct GameCase {
+  std::string name;
+  std::function<void(SleepTest&)> play;
+};
+
+class SleepTest : public HeadlessTest, public ::testing::WithParamInterface<GameCase> {
+ public:
+  using HeadlessTest::At;
+  using HeadlessTest::ClickAt;
+  using HeadlessTest::session;
+
+ protected:
+  Outcome play(bool sleep) {
+    Outcome out;
+    session.setSleepWhenStill(sleep);
+    support::ShownPictures pictures(session);
+    for (int frame = 1; frame < kLastFrame; ++frame) {
+      At(frame, [frame, &pictures] { pictures.note(frame); });
+    }
+    GetParam().play(*this);
+    RunTo(kLastFrame);
+    out.clock = session.clockNow();
+    out.slept = session.framesSlept();
+    out.shown = pictures.hashes();
+    for (const o* obj : objs) {
+      if (!obj) continue;
+      out.objects.insert(out.objects.end(), {obj->px, obj->py, obj->ox, obj->oy, obj->a});
+    }
+    out.game = {scr, turn, sums[1], sums[2], plrs[1].u, plrs[2].u};
+    return out;
+  }
+};
+
+TEST_P(SleepTest, ShowsTheSameFramesAndEndsTheSameAsAnAwakeRun) {
+  const Outcome awake = play(false);
+  TearDown();
+  session.restart();
+  SetUp();
+  const Outcome asleep = play(true);
+
+  EXPECT_EQ(awake.slept, 0);
+  EXPECT_GT(asleep.slept, kLastFrame / 4) << "frames slept of " << kLastFrame;
+  EXPECT_EQ(asleep.clock, awake.clock);
+  EXPECT_EQ(asleep.game, awake.game);
+  EXPECT_EQ(asleep.objects, awake.objects);
+  // After every frame, the same picture on screen.
+  EXPECT_EQ(asleep.shown, awake.shown) << "the pictures differ first after frame "
+                                       << support::firstDifference(asleep.shown, awake.shown);
+}
+
+const GameCase kGames[] = {
+    {"OnePlayer",
+     [](SleepTest& t) {
+       t.ClickAt(20, kOnePlayerButton);
+       t.At(21, [&t] { t.session.moveMouse(kRestingPointer.x, kRestingPointer.y); });
+       // Each play: the card, the computer's answer, then the table settles.
+       for (int i = 0; i < 4; ++i) {
+         const int frame = 300 + 250 * i;
+         t.ClickAt(frame, HandPlace(1, 1 + 2 * i));
+         t.At(frame + 1, [&t] { t.session.moveMouse(kRestingPointer.x, kRestingPointer.y); });
+       }
+       // Resting on a hand card: it rises and stays up.
+       t.At(1310, [&t] { t.session.moveMouse(HandPlace(1, 2).x, HandPlace(1, 2).y); });
+       t.At(1400, [&t] { t.session.tapKey(platform::kKeyRight); });
+     }},
+    {"TwoPlayersAndHelp",
+     [](SleepTest& t) {
+       t.ClickAt(20, kTwoPlayerButton);
+       t.At(21, [&t] { t.session.moveMouse(kRestingPointer.x, kRestingPointer.y); });
+       t.ClickAt(300, HandPlace(1, 4));
+       t.At(301, [&t] { t.session.moveMouse(kRestingPointer.x, kRestingPointer.y); });
+       t.ClickAt(600, HandPlace(2, 6));
+       t.At(601, [&t] { t.session.moveMouse(kRestingPointer.x, kRestingPointer.y); });
+       t.At(900, [&t] { t.session.tapKey(platform::kKeyF1); });
+       t.At(1100, [&t] { t.session.tapKey(platform::kKeyF1); });
+       t.At(1300, [&t] { t.session.tapKey(platform::kKeyLeft); });
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Games, SleepTest, ::testing::ValuesIn(kGames),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace velmir::test

@@ -1,0 +1,108 @@
+// Still screens sleep through frames: the same input, with sleeping on and off, shows the same
+// frames at the same frame numbers and leaves the same state, and the sleeping run does sleep.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "tests/support/shown_pictures.h"
+#include "tests/zinko/zinko_session.h"
+#include "zinko/globals.h"
+
+namespace zinko_test {
+namespace {
+
+// What a run showed and left.
+struct Outcome {
+  std::vector<std::size_t> shown;  // the picture on screen after each frame, by hash
+  int status = 0;
+  int framesShown = 0;
+  int clock = 0;
+  int record = 0, lastTotal = 0, attempts = 0;
+  std::vector<int> angles;  // every card's flip angle and target
+  int slept = 0;
+};
+
+struct ScreenCase {
+  std::string name;
+  std::function<void(Script&)> play;
+};
+
+class SleepTest : public ZinkoSessionTest, public ::testing::WithParamInterface<ScreenCase> {
+ protected:
+  Outcome play(bool sleep) {
+    Outcome out;
+    session.setSleepWhenStill(sleep);
+    support::ShownPictures pictures(session);
+    everyFrame = [&pictures](int frame) { pictures.note(frame); };
+    Script script(session);
+    GetParam().play(script);
+    out.status = runProgram(script, 6000);
+    out.framesShown = session.framesShown();
+    out.clock = session.clockNow();
+    out.record = zinko::record;
+    out.lastTotal = zinko::lastTotal;
+    out.attempts = zinko::attempts;
+    for (const zinko::Knt& card : zinko::deck) {
+      out.angles.push_back(card.r);
+      out.angles.push_back(card.rt);
+    }
+    out.slept = session.framesSlept();
+    out.shown = pictures.hashes();
+    everyFrame = nullptr;
+    return out;
+  }
+};
+
+TEST_P(SleepTest, ShowsTheSameFramesAndEndsTheSameAsAnAwakeRun) {
+  const Outcome awake = play(false);
+  TearDown();
+  session.restart();
+  SetUp();
+  const Outcome asleep = play(true);
+
+  EXPECT_EQ(awake.slept, 0);
+  // Most of each script is still screens: the sleeping run must have slept through them.
+  EXPECT_GT(asleep.slept, asleep.framesShown / 2) << "frames slept of " << asleep.framesShown;
+  EXPECT_EQ(asleep.status, awake.status);
+  EXPECT_EQ(asleep.framesShown, awake.framesShown);
+  EXPECT_EQ(asleep.clock, awake.clock);
+  EXPECT_EQ(asleep.record, awake.record);
+  EXPECT_EQ(asleep.lastTotal, awake.lastTotal);
+  EXPECT_EQ(asleep.attempts, awake.attempts);
+  EXPECT_EQ(asleep.angles, awake.angles);
+  // After every frame, the same picture on screen.
+  EXPECT_EQ(asleep.shown, awake.shown) << "the pictures differ first after frame "
+                                       << support::firstDifference(asleep.shown, awake.shown);
+}
+
+const ScreenCase kScreens[] = {
+    {"Menu",
+     [](Script& s) {
+       s.frames(40).key(platform::kKeyDown).frames(40).key(platform::kKeyUp).frames(40);
+       s.key(platform::kKeyF1).frames(60).key(platform::kKeyF1).frames(40).escape();
+     }},
+    {"Memory",
+     [](Script& s) {
+       s.click(kMemoryZone).frames(90);
+       for (int i = 0; i < 3; ++i) s.click(cellCentre(2 * i, 3)).frames(80);
+       s.click(cellCentre(8, 8)).frames(90);  // judges the three
+       s.key(platform::kKeyRight).frames(30).key(platform::kKeyEnter).frames(80);
+       s.escape().frames(30).escape();
+     }},
+    {"Speed",
+     [](Script& s) {
+       s.click(kSpeedZone).frames(120);  // the points fall while the player thinks
+       s.click(offerCentre(1)).frames(60).click(offerCentre(0)).frames(90);
+       s.key('3').frames(60).key(platform::kKeyEnter).frames(45);
+       s.escape().frames(30).escape();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Screens, SleepTest, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace zinko_test
