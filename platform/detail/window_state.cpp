@@ -131,12 +131,12 @@ std::string placementPath(const std::string& appId) {
   return (base / appId / "window").string();
 }
 
-std::optional<WindowPlacement> loadPlacement(const std::string& path) {
+std::optional<std::string> loadKeptText(const std::string& path, std::size_t largest) {
   if (path.empty()) return std::nullopt;
   std::string why;
   const int fd = openJudged(lookUp(path), O_RDONLY, why);
   if (fd < 0) return std::nullopt;
-  std::string text(kLargestFile + 1, '\0');
+  std::string text(largest + 1, '\0');
   std::size_t got = 0;
   bool failed = false;
   while (got < text.size()) {
@@ -147,22 +147,21 @@ std::optional<WindowPlacement> loadPlacement(const std::string& path) {
     got += static_cast<std::size_t>(read);
   }
   ::close(fd);
-  if (failed || got > kLargestFile) return std::nullopt;
+  if (failed || got > largest) return std::nullopt;
   text.resize(got);
-  return parsePlacement(text);
+  return text;
 }
 
-bool savePlacement(const std::string& path, const WindowPlacement& placement) {
+bool saveKeptText(const std::string& path, const std::string& text, const char* what) {
   if (path.empty()) return false;
   const FileLookup found = lookUp(path);
   // Another user's link, or a pipe or device in the file's place, is left as it is; the player
-  // hears why the window was not kept.
+  // hears why it was not kept.
   std::string refusal = found.refusal;
   if (refusal.empty() && found.exists && !S_ISREG(found.info.st_mode))
     refusal = S_ISDIR(found.info.st_mode) ? errorText(EISDIR) : kNotRegular;
   if (!refusal.empty()) {
-    std::fprintf(stderr, "the window's place was not kept in %s: %s\n", path.c_str(),
-                 refusal.c_str());
+    std::fprintf(stderr, "%s was not kept in %s: %s\n", what, path.c_str(), refusal.c_str());
     return false;
   }
   const std::string& target = found.target;
@@ -171,7 +170,6 @@ bool savePlacement(const std::string& path, const WindowPlacement& placement) {
   std::string created;
   const int fd = createReplacement(target, found.exists ? &found.info : nullptr, created);
   if (fd < 0) return false;
-  const std::string text = formatPlacement(placement);
   // Renamed while the new file is still open and so locked: no cleaner takes it before.
   bool done = writeAllAt(fd, text.data(), text.size(), 0) && ::fsync(fd) == 0 &&
               ::rename(created.c_str(), target.c_str()) == 0;
@@ -179,6 +177,16 @@ bool savePlacement(const std::string& path, const WindowPlacement& placement) {
   done = ::close(fd) == 0 && done;
   if (done) syncFolderOf(target);
   return done;
+}
+
+std::optional<WindowPlacement> loadPlacement(const std::string& path) {
+  const std::optional<std::string> text = loadKeptText(path, kLargestFile);
+  if (!text) return std::nullopt;
+  return parsePlacement(*text);
+}
+
+bool savePlacement(const std::string& path, const WindowPlacement& placement) {
+  return saveKeptText(path, formatPlacement(placement), "the window's place");
 }
 
 WindowPlacement boundPlacement(WindowPlacement placement, int ownWidth, int ownHeight,

@@ -11,6 +11,7 @@
 #include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
 // clang-format on
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,14 @@ std::optional<WindowPlacement> parsePlacement(std::string_view text);
 // Where the window of the program with this id is kept: $XDG_STATE_HOME/<id>/window, by default
 // under ~/.local/state. Empty without an id fit for a folder name, or without a home.
 std::string placementPath(const std::string& appId);
+
+// A small file the platform keeps for the player under $XDG_STATE_HOME: its text, nothing when
+// it is missing, not a regular file, behind another user's link, unreadable or over `largest`
+// bytes. Saved whole or not at all (a new file renamed over the old one), folders made; a file
+// that may not be written is left alone, with one line on standard error naming `what` was not
+// kept and why.
+std::optional<std::string> loadKeptText(const std::string& path, std::size_t largest);
+bool saveKeptText(const std::string& path, const std::string& text, const char* what);
 
 // The file read and parsed; nothing when it is missing, unreadable, too large or damaged.
 std::optional<WindowPlacement> loadPlacement(const std::string& path);
