@@ -126,8 +126,9 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   const detail::WindowOpening opening = detail::windowOpening(width, height, depth != 0);
   const int x = opening.centred ? SDL_WINDOWPOS_CENTERED : opening.x;
   const int y = opening.centred ? SDL_WINDOWPOS_CENTERED : opening.y;
-  const Uint32 state = (opening.maximised ? SDL_WINDOW_MAXIMIZED : 0) |
-                       (opening.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const Uint32 state =
+      (opening.maximised && !opening.maximiseWhenShown ? SDL_WINDOW_MAXIMIZED : 0) |
+      (opening.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   d.window = SDL_CreateWindow(title.c_str(), x, y, opening.width, opening.height,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | state);
   if (!d.window) cannotOpen("no window");

@@ -99,6 +99,11 @@ WindowOpening windowOpening(int width, int height, bool fullScreen) {
   }
   opening.fullScreen = placement.fullScreen || fullScreen;
   opening.maximised = placement.maximised && !opening.fullScreen;
+  // A Wayland window made maximised is asked to be so before its first configure, and SDL then
+  // commits it at the size it was made at, which the compositor takes for a protocol error and
+  // ends the connection. Asked once the window is shown, the configure that answers is taken as
+  // one the player's own maximising brings.
+  opening.maximiseWhenShown = opening.maximised && !placesWindows();
   keeping().maximisedBeforeFullScreen = placement.maximised && opening.fullScreen;
   return opening;
 }
@@ -106,6 +111,7 @@ WindowOpening windowOpening(int width, int height, bool fullScreen) {
 void windowOpened(const WindowOpening& opening) {
   SDL_Window* window = display().window;
   showIcon(window);
+  if (opening.maximiseWhenShown) SDL_MaximizeWindow(window);
   WindowKeeping& k = keeping();
   NormalPlace place;
   place.width = opening.width;

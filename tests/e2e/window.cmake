@@ -13,8 +13,10 @@ foreach(game velmir zinko)
       LABELS e2e TIMEOUT 120 ENVIRONMENT "${env}")
   endforeach()
   # Under Wayland: the script starts its own X server and a compositor shown in it.
-  add_test(NAME window_e2e_${game}_wayland
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh wayland)
-  set_tests_properties(window_e2e_${game}_wayland PROPERTIES
-    LABELS e2e TIMEOUT 180 ENVIRONMENT "${env}")
+  foreach(case wayland wayland_kept)
+    add_test(NAME window_e2e_${game}_${case}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh ${case})
+    set_tests_properties(window_e2e_${game}_${case} PROPERTIES
+      LABELS e2e TIMEOUT 300 ENVIRONMENT "${env}")
+  endforeach()
 endforeach()
