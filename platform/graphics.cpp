@@ -194,6 +194,7 @@ void flipFrame(int sync) {
   // so the window keeps answering its messages (help's own frames ask for none).
   detail::catchUpInput();
   detail::inputMayBeBehind();
+  if (!h.active) detail::followWindowFrame();
   if (h.active) {
     ++h.framesShown;
     if (h.frameHook) h.frameHook(h.framesShown);

@@ -199,6 +199,10 @@ struct WindowKeeping {
   std::vector<NormalPlace> places;
   bool hasPosition = false;  // the window system tells where the window is
   bool maximisedBeforeFullScreen = false;
+  // The frame's left and top edges as last seen around the window neither maximised nor full
+  // screen: a maximised or full-screen window has other edges, or none.
+  int frameLeft = 0, frameTop = 0;
+  bool fitted = false;  // the window was made to lie on its desktop, frame and all
 };
 
 // What happens on a stop signal; the signal itself is noted apart, by the handler.
@@ -249,6 +253,9 @@ void toggleFullScreen();
 // The window just opened (see windowOpening): its icon, and its size and place followed from
 // now on.
 void windowOpened(const WindowOpening& opening);
+// Once a frame: notes the frame the window system gives the window, and the first time it is
+// known, moves a window that does not lie wholly on its desktop onto it.
+void followWindowFrame();
 // Keeps the window's size and state for the next run, quietly when it cannot, and stops
 // following it (before it closes).
 void keepWindowPlacement();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A game's window on the desktop: the name and icon it shows, the size and state it keeps between
 # runs, and its frame under Wayland.
-# usage (inside xvfb-run): bash window_e2e.sh identity|kept_size|damaged|maximised
+# usage (inside xvfb-run): bash window_e2e.sh identity|kept_size|damaged|maximised|no_creep|
+#   oversize
 #   or (with an X server of its own): bash window_e2e.sh wayland|wayland_kept
 # Needs GAME (velmir or zinko), PROGRAM, ICON_DIR, MAXIMISE_WINDOW, E2E_LIB and SCREENSHOT_DIR in
 # the environment.
@@ -172,6 +173,84 @@ case_maximised() {
   wait_geometry "$maximised"
   [[ "$(wm_state)" == maximised ]] || fail "leaving full screen gave $(wm_state)"
   quit
+}
+
+# position_of: prints "X Y", where the window's drawing area lies on the screen (xdotool adds
+# the frame's offset once more to a framed window's place).
+position_of() {
+  xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    END { print x, y }'
+}
+
+# near X1 Y1 X2 Y2: within a pixel of each other.
+near() {
+  local dx=$(($1 - $3)) dy=$(($2 - $4))
+  ((${dx#-} <= 1 && ${dy#-} <= 1))
+}
+
+# Quit and start again, through full screen and through maximised, five times: the window comes
+# back where it was left each time.
+case_no_creep() {
+  start_window_manager
+  start
+  xdotool windowmove --sync "$id" 300 200
+  sleep 0.5
+  local x y cycle via now
+  read -r x y < <(position_of)
+  for cycle in 1 2 3 4 5; do
+    via=full
+    ((cycle % 2 == 1)) || via=maximised
+    if [[ $via == full ]]; then
+      xdotool windowfocus --sync "$id"
+      xdotool key F11
+      wait_geometry 1920x1080
+    else
+      "$MAXIMISE_WINDOW" "$id" on
+      wait_until 5 wm_state_is maximised || fail "not maximised"
+    fi
+    sleep 0.5
+    quit
+    start
+    wait_until 5 wm_state_is "$via" || fail "cycle $cycle: opened $(wm_state), not $via"
+    if [[ $via == full ]]; then
+      xdotool windowfocus --sync "$id"
+      xdotool key F11
+    else
+      "$MAXIMISE_WINDOW" "$id" off
+    fi
+    wait_geometry "$own_size"
+    sleep 0.5
+    now=$(position_of)
+    # shellcheck disable=SC2086
+    near $now "$x" "$y" || fail "cycle $cycle through $via: left at $x $y, back at $now"
+  done
+  quit
+}
+
+# The frame's edges: prints "LEFT RIGHT TOP BOTTOM".
+frame_edges() {
+  xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^[^=]*= //; s/,//g'
+}
+
+# A kept size larger than the desktop, or a place where the window would run off it: the window
+# is made smaller and moved so that it lies on the desktop, frame and all.
+case_oversize() {
+  start_window_manager
+  mkdir -p "$(dirname "$state_file")"
+  local kept
+  for kept in 'size 99999 99999' 'size 1000 700\nposition 1500 900'; do
+    printf '%b\nmaximised no\nfull-screen no\n' "$kept" >"$state_file"
+    start
+    sleep 0.5
+    local x y width height left right top bottom
+    read -r x y < <(position_of)
+    IFS=x read -r width height < <(geometry_of "$id")
+    read -r left right top bottom < <(frame_edges)
+    ((x - left >= 0 && y - top >= 0 && x + width + right <= 1920 &&
+      y + height + bottom <= 1080)) ||
+      fail "kept ${kept//\\n/, }: ${width}x$height at $x,$y, frame $left $right $top $bottom"
+    quit
+  done
 }
 
 # The compositor's screen: a plain background and no panel, so the window is easy to find.
@@ -370,6 +449,8 @@ case_wayland_kept() {
 }
 
 case "${1:-}" in
-  identity | kept_size | damaged | maximised | wayland | wayland_kept) "case_$1" ;;
-  *) fail "usage: window_e2e.sh identity|kept_size|damaged|maximised|wayland|wayland_kept" ;;
+  identity | kept_size | damaged | maximised | no_creep | oversize | wayland | wayland_kept)
+    "case_$1"
+    ;;
+  *) fail "usage: window_e2e.sh identity|kept_size|damaged|maximised|no_creep|oversize|wayland|wayland_kept" ;;
 esac
