@@ -157,8 +157,11 @@ void flipFrame(int sync) {
   if (!d.renderer || d.lost) return;
   detail::Headless& h = detail::headless();
   // A frame that draws exactly what is on screen is neither rendered nor shown.
-  const bool drawn = d.redraw || h.drawEveryFrame || canvasDriver().renderedSinceShown() ||
-                     !detail::frameUnchanged();
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight);
+  const bool resized = outputWidth != d.shownWidth || outputHeight != d.shownHeight;
+  const bool drawn = d.redraw || resized || h.drawEveryFrame ||
+                     canvasDriver().renderedSinceShown() || !detail::frameUnchanged();
   if (drawn) {
     detail::flushDrawing();
   } else {
@@ -179,6 +182,8 @@ void flipFrame(int sync) {
     // Drawings lost on their way to the window leave it unfinished: the next frame is drawn.
     d.redraw = frameScaler().lostThisFrame();
     SDL_RenderPresent(d.renderer);
+    d.shownWidth = outputWidth;
+    d.shownHeight = outputHeight;
     if (sync > 0) d.lastBlank = detail::microsecondClock();
     ++h.framesDrawn;
   } else if (sync > 0 && !h.active) {

@@ -47,6 +47,9 @@ struct Display {
   // The picture on screen may be gone (a new window, exposed, resized, another screen): the
   // next frame is drawn even when it is unchanged.
   bool redraw = true;
+  // The size of the window's drawing area at the last frame shown: a window the window system
+  // gave another size without an event saying so (a compositor's configure) is drawn anew.
+  int shownWidth = 0, shownHeight = 0;
   std::int64_t lastBlank = 0;  // microseconds, when a synchronised flip last returned
   bool lost = false;           // the connection to the display broke: nothing more goes to it
 };
