@@ -134,8 +134,9 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   const detail::WindowOpening opening = detail::windowOpening(width, height, depth != 0);
   const int x = opening.centred ? SDL_WINDOWPOS_CENTERED : opening.x;
   const int y = opening.centred ? SDL_WINDOWPOS_CENTERED : opening.y;
-  const Uint32 state = (opening.maximised ? SDL_WINDOW_MAXIMIZED : 0) |
-                       (opening.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const Uint32 state =
+      (opening.maximised && !opening.maximiseWhenShown ? SDL_WINDOW_MAXIMIZED : 0) |
+      (opening.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   d.window = SDL_CreateWindow(title.c_str(), x, y, opening.width, opening.height,
                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | state);
   if (!d.window) cannotOpen("no window");
@@ -164,8 +165,11 @@ void flipFrame(int sync) {
   if (!d.renderer || d.lost) return;
   detail::Headless& h = detail::headless();
   // A frame that draws exactly what is on screen is neither rendered nor shown.
-  const bool drawn = d.redraw || h.drawEveryFrame || canvasDriver().renderedSinceShown() ||
-                     !detail::frameUnchanged();
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight);
+  const bool resized = outputWidth != d.shownWidth || outputHeight != d.shownHeight;
+  const bool drawn = d.redraw || resized || h.drawEveryFrame ||
+                     canvasDriver().renderedSinceShown() || !detail::frameUnchanged();
   if (drawn) {
     detail::flushDrawing();
   } else {
@@ -187,6 +191,8 @@ void flipFrame(int sync) {
     // Drawings lost on their way to the window leave it unfinished: the next frame is drawn.
     d.redraw = frameScaler().lostThisFrame();
     SDL_RenderPresent(d.renderer);
+    d.shownWidth = outputWidth;
+    d.shownHeight = outputHeight;
     if (sync > 0) d.lastBlank = detail::microsecondClock();
     ++h.framesDrawn;
   } else if (sync > 0 && !h.active) {
@@ -202,6 +208,7 @@ void flipFrame(int sync) {
   // so the window keeps answering its messages (help's own frames ask for none).
   detail::catchUpInput();
   detail::inputMayBeBehind();
+  if (!h.active) detail::followWindowFrame();
   if (h.active) {
     ++h.framesShown;
     if (h.frameHook) h.frameHook(h.framesShown);

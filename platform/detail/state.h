@@ -51,6 +51,9 @@ struct Display {
   // The picture on screen may be gone (a new window, exposed, resized, another screen): the
   // next frame is drawn even when it is unchanged.
   bool redraw = true;
+  // The size of the window's drawing area at the last frame shown: a window the window system
+  // gave another size without an event saying so (a compositor's configure) is drawn anew.
+  int shownWidth = 0, shownHeight = 0;
   std::int64_t lastBlank = 0;  // microseconds, when a synchronised flip last returned
   bool lost = false;           // the connection to the display broke: nothing more goes to it
 };
@@ -243,6 +246,10 @@ struct WindowKeeping {
   std::vector<NormalPlace> places;
   bool hasPosition = false;  // the window system tells where the window is
   bool maximisedBeforeFullScreen = false;
+  // The frame's left and top edges as last seen around the window neither maximised nor full
+  // screen: a maximised or full-screen window has other edges, or none.
+  int frameLeft = 0, frameTop = 0;
+  bool fitted = false;  // the window was made to lie on its desktop, frame and all
 };
 
 // Sleeping when still (see rest.h): what the frame being drawn asked, and what the last sleep
@@ -326,6 +333,9 @@ void toggleFullScreen();
 // The window just opened (see windowOpening): its icon, and its size and place followed from
 // now on.
 void windowOpened(const WindowOpening& opening);
+// Once a frame: notes the frame the window system gives the window, and the first time it is
+// known, moves a window that does not lie wholly on its desktop onto it.
+void followWindowFrame();
 // Keeps the window's size and state for the next run, quietly when it cannot, and stops
 // following it (before it closes).
 void keepWindowPlacement();

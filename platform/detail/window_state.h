@@ -69,6 +69,8 @@ struct WindowOpening {
   int x = 0, y = 0;
   int width = 0, height = 0;
   bool maximised = false, fullScreen = false;
+  // Maximised once the window is shown rather than as it is made (see windowOpened).
+  bool maximiseWhenShown = false;
 };
 WindowOpening windowOpening(int width, int height, bool fullScreen);
 

@@ -5,7 +5,7 @@ target_link_libraries(maximise_window PRIVATE X11)
 foreach(game velmir zinko)
   set(env "${E2E_ENV};GAME=${game};PROGRAM=$<TARGET_FILE:${game}>;ICON_DIR=${CMAKE_BINARY_DIR}/icons"
           "MAXIMISE_WINDOW=$<TARGET_FILE:maximise_window>")
-  foreach(case identity kept_size damaged maximised)
+  foreach(case identity kept_size damaged maximised no_creep oversize)
     cardgames_xvfb(xvfb 1920x1080x24)
     add_test(NAME window_e2e_${game}_${case}
       COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh ${case})
@@ -20,8 +20,10 @@ foreach(game velmir zinko)
   endforeach()
   # Under Wayland: the script starts its own X server and a compositor shown in it. A compositor
   # takes long to start: in the full run.
-  add_test(NAME window_e2e_${game}_wayland
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh wayland)
-  set_tests_properties(window_e2e_${game}_wayland PROPERTIES
-    LABELS "e2e;long" TIMEOUT 300 ENVIRONMENT "${env}")
+  foreach(case wayland wayland_kept)
+    add_test(NAME window_e2e_${game}_${case}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh ${case})
+    set_tests_properties(window_e2e_${game}_${case} PROPERTIES
+      LABELS "e2e;long" TIMEOUT 300 ENVIRONMENT "${env}")
+  endforeach()
 endforeach()

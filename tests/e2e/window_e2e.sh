@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A game's window on the desktop: the name and icon it shows, the size and state it keeps between
 # runs, and its frame under Wayland.
-# usage (inside xvfb-run): bash window_e2e.sh identity|kept_size|damaged|maximised
-#   or (with an X server of its own): bash window_e2e.sh wayland
+# usage (inside xvfb-run): bash window_e2e.sh identity|kept_size|damaged|maximised|no_creep|
+#   oversize
+#   or (with an X server of its own): bash window_e2e.sh wayland|wayland_kept
 # Needs GAME (velmir or zinko), PROGRAM, ICON_DIR, MAXIMISE_WINDOW, E2E_LIB and SCREENSHOT_DIR in
 # the environment.
 # shellcheck source=tests/e2e/lib.sh
@@ -174,6 +175,84 @@ case_maximised() {
   quit
 }
 
+# position_of: prints "X Y", where the window's drawing area lies on the screen (xdotool adds
+# the frame's offset once more to a framed window's place).
+position_of() {
+  xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+    END { print x, y }'
+}
+
+# near X1 Y1 X2 Y2: within a pixel of each other.
+near() {
+  local dx=$(($1 - $3)) dy=$(($2 - $4))
+  ((${dx#-} <= 1 && ${dy#-} <= 1))
+}
+
+# Quit and start again, through full screen and through maximised, five times: the window comes
+# back where it was left each time.
+case_no_creep() {
+  start_window_manager
+  start
+  xdotool windowmove --sync "$id" 300 200
+  sleep 0.5
+  local x y cycle via now
+  read -r x y < <(position_of)
+  for cycle in 1 2 3 4 5; do
+    via=full
+    ((cycle % 2 == 1)) || via=maximised
+    if [[ $via == full ]]; then
+      xdotool windowfocus --sync "$id"
+      xdotool key F11
+      wait_geometry 1920x1080
+    else
+      "$MAXIMISE_WINDOW" "$id" on
+      wait_until 5 wm_state_is maximised || fail "not maximised"
+    fi
+    sleep 0.5
+    quit
+    start
+    wait_until 5 wm_state_is "$via" || fail "cycle $cycle: opened $(wm_state), not $via"
+    if [[ $via == full ]]; then
+      xdotool windowfocus --sync "$id"
+      xdotool key F11
+    else
+      "$MAXIMISE_WINDOW" "$id" off
+    fi
+    wait_geometry "$own_size"
+    sleep 0.5
+    now=$(position_of)
+    # shellcheck disable=SC2086
+    near $now "$x" "$y" || fail "cycle $cycle through $via: left at $x $y, back at $now"
+  done
+  quit
+}
+
+# The frame's edges: prints "LEFT RIGHT TOP BOTTOM".
+frame_edges() {
+  xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/^[^=]*= //; s/,//g'
+}
+
+# A kept size larger than the desktop, or a place where the window would run off it: the window
+# is made smaller and moved so that it lies on the desktop, frame and all.
+case_oversize() {
+  start_window_manager
+  mkdir -p "$(dirname "$state_file")"
+  local kept
+  for kept in 'size 99999 99999' 'size 1000 700\nposition 1500 900'; do
+    printf '%b\nmaximised no\nfull-screen no\n' "$kept" >"$state_file"
+    start
+    sleep 0.5
+    local x y width height left right top bottom
+    read -r x y < <(position_of)
+    IFS=x read -r width height < <(geometry_of "$id")
+    read -r left right top bottom < <(frame_edges)
+    ((x - left >= 0 && y - top >= 0 && x + width + right <= 1920 &&
+      y + height + bottom <= 1080)) ||
+      fail "kept ${kept//\\n/, }: ${width}x$height at $x,$y, frame $left $right $top $bottom"
+    quit
+  done
+}
+
 # The compositor's screen: a plain background and no panel, so the window is easy to find.
 background="32 48 64"
 # libdecor's title bar (cairo plugin) on the window that has the focus.
@@ -212,9 +291,11 @@ full_screen_shows() {
     ! colour_near "$(pixel "$work/screen.png" 40 480)" "$background" 4
 }
 
-# fail_showing MESSAGE: fails, keeping the compositor's last screen for a look.
+# fail_showing MESSAGE: fails, keeping the compositor's last screen and what the game said (its
+# Wayland messages) for a look.
 fail_showing() {
   cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland-failed.png" 2>/dev/null || true
+  cp "$work/said" "$SCREENSHOT_DIR/$GAME-wayland-failed.said" 2>/dev/null || true
   fail "$1"
 }
 
@@ -233,31 +314,84 @@ click_played() {
   fi
 }
 
-# Under Wayland (weston shown in an X server of the test's own) the window has libdecor's frame
-# and says the desktop entry's id as its app id; a click plays, and SIGTERM ends it with status
-# 143, zinko's record kept, the window's size kept without a place.
-# One start of the compositor and the game, up to the click: status 2 when the compositor
-# showed nothing of the game or passed the click nowhere, which weston's X11 window does now
-# and then from its start on (its pointer stays in the corner, its picture unchanged); any other
-# failure ends the test.
-wayland_start() {
+# The compositor's output: 1200 x 960 at the X screen's corner.
+output_width=1200
+
+# Starts weston (shown in an X server of the test's own, a plain background, no panel).
+wayland_compositor() {
   mkdir -p "$work/config"
   printf '[shell]\nbackground-color=0xff203040\npanel-position=none\n' >"$work/config/weston.ini"
   export XDG_CONFIG_HOME="$work/config"
   own_compositor "$work" || fail "no Wayland compositor"
   unset XDG_CONFIG_HOME
+  mkdir -p "$SCREENSHOT_DIR"
+}
+
+# Starts the game under the compositor; what it says (and its Wayland messages) goes to
+# $work/said.
+wayland_game() {
+  (cd / && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client "$work/$GAME" \
+    2>"$work/said") &
+  pid=$!
+}
+
+# The game's first screen, as its own pixels place it (left and top being the picture's corner
+# on the screen), not black where the game shows colour: zinko's upper menu band, velmir's
+# floor at the middle of the table.
+first_screen_in() {
+  local colour
+  colour=$(pixel "$1" $((left + $2)) $((top + $3)))
+  if [[ $GAME == zinko ]]; then
+    colour_near "$colour" "144 152 255" 4
+  else
+    read -r r g b <<<"$colour"
+    ((r + g + b > 60))
+  fi
+}
+
+# framed_first_screen_shows: a framed window with the game's first screen drawn in it.
+framed_first_screen_shows() {
+  framed_window_shows || return 1
+  if [[ $GAME == zinko ]]; then first_screen_in "$work/screen.png" 512 60; else
+    first_screen_in "$work/screen.png" 400 300; fi
+}
+
+# Maximised: a title bar across the whole output at its top, the game's picture below it.
+# Leaves $work/screen.png.
+maximised_shows() {
+  local bar
+  shot root "$work/screen.png"
+  bar=$(title_bar "$work/screen.png") || return 1
+  read -r left top bar_width bar_height <<<"$bar"
+  # At the output's left edge the erosion takes nothing off: the bar's left end reads as beyond it.
+  ((left <= 0 && left + bar_width == output_width && top == 0)) || return 1
+  ((bar_height >= 20 && bar_height <= 60)) || return 1
+  ! colour_near "$(pixel "$work/screen.png" 600 480)" "$background" 4
+}
+
+# shows_or_ended CHECK: the check holds, or the game has ended (for the caller to say why).
+shows_or_ended() { ! kill -0 "$pid" 2>/dev/null || "$1"; }
+
+# The game is still running, and said nothing (no protocol error, no lost display).
+still_running_quietly() {
+  kill -0 "$pid" 2>/dev/null || fail_showing "it ended: $(grep -v '^\[' "$work/said" | tail -n 3)"
+  ! grep -q '^[^[]' "$work/said" || fail_showing "it said: $(grep -v '^\[' "$work/said" | head -n 3)"
+}
+
+# Under Wayland (weston shown in an X server of the test's own) the window has libdecor's frame,
+# the game's first screen drawn in it at its first map, and says the desktop entry's id as its
+# app id; a click plays, F11 toggles full screen, and SIGTERM ends it with status 143, zinko's
+# record kept, the window's size kept without a place.
+case_wayland() {
+  local inode=""
+  wayland_compositor
   if [[ $GAME == zinko ]]; then
     printf '\x7b\x00\x00\x00' >"$work/pnt" # a record of 123
     inode=$(stat -c %i "$work/pnt")
   fi
-  (cd / && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DEBUG=client "$work/$GAME" \
-    2>"$work/said") &
-  pid=$!
-  mkdir -p "$SCREENSHOT_DIR"
-  wait_until 20 framed_window_shows || {
-    echo "no window with a title bar as wide as the game in the compositor's screen" >&2
-    return 2
-  }
+  wayland_game
+  wait_until 20 framed_first_screen_shows ||
+    fail_showing "no framed window with the game's first screen in the compositor's screen"
   cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland.png"
   grep -q "xdg_toplevel@[0-9]*\.set_app_id(\"$app_id\")" "$work/said" ||
     fail "no app id $app_id: $(grep -o 'set_app_id([^)]*)' "$work/said" | head -n 1)"
@@ -269,35 +403,7 @@ wayland_start() {
   # From outside the compositor's window (1200 x 960 in a 1280 x 1024 screen) into it: weston
   # follows the pointer from the moment it enters.
   xdotool mousemove 1270 1010 sleep 0.3 mousemove "$x" "$y" sleep 0.3 click 1
-  wait_until 8 click_played || {
-    echo "the click played nothing" >&2
-    return 2
-  }
-}
-
-# Ends the compositor, its X server and the game of a start that came to nothing.
-wayland_stop() {
-  [[ -n "${pid:-}" ]] && kill -KILL "$pid" 2>/dev/null
-  pid=""
-  kill "$own_compositor" "$own_server" 2>/dev/null
-  sleep 0.5
-  rm -rf "${work:?}/runtime" "$work/config" "$work/display" "$work/said" "$XDG_STATE_HOME"
-}
-
-# Under Wayland (weston shown in an X server of the test's own) the window has libdecor's frame
-# and says the desktop entry's id as its app id; a click plays, F11 toggles full screen, and
-# SIGTERM ends it with status 143, zinko's record kept, the window's size kept without a place.
-case_wayland() {
-  local inode="" attempt status
-  for attempt in 1 2 3 4; do
-    status=0
-    wayland_start || status=$?
-    ((status == 2)) || break
-    cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland-start-$attempt.png" 2>/dev/null || true
-    echo "$GAME window e2e: start $attempt of the compositor came to nothing; once more" >&2
-    wayland_stop
-  done
-  ((status == 0)) || fail_showing "four starts of the compositor, and none showed the game and took its click"
+  wait_until 8 click_played || fail_showing "the click played nothing"
   # F11: the whole output, no frame, the game's picture scaled into it; F11 again: the framed
   # window as it was.
   xdotool key F11
@@ -317,7 +423,34 @@ case_wayland() {
   ! grep -q '^position' "$state_file" || fail "a place kept where Wayland tells none"
 }
 
+# Under Wayland, a window left maximised, full screen, or full screen from maximised opens so
+# again (the compositor's configure answered without a protocol error) and keeps its state.
+case_wayland_kept() {
+  wayland_compositor
+  mkdir -p "$(dirname "$state_file")"
+  local kept
+  for kept in maximised full full-from-maximised; do
+    case $kept in
+      maximised) printf 'size 700 500\nmaximised yes\nfull-screen no\n' ;;
+      full) printf 'size 700 500\nmaximised no\nfull-screen yes\n' ;;
+      full-from-maximised) printf 'size 700 500\nmaximised yes\nfull-screen yes\n' ;;
+    esac >"$state_file"
+    cp "$state_file" "$work/written"
+    wayland_game
+    local shows=full_screen_shows
+    [[ $kept != maximised ]] || shows=maximised_shows
+    wait_until 20 shows_or_ended "$shows" || fail_showing "left $kept, it did not open so"
+    sleep 1
+    still_running_quietly
+    $shows || fail_showing "left $kept, it opened so but did not stay"
+    terminate
+    cmp -s "$state_file" "$work/written" || fail "left $kept, kept: $(cat "$state_file")"
+  done
+}
+
 case "${1:-}" in
-  identity | kept_size | damaged | maximised | wayland) "case_$1" ;;
-  *) fail "usage: window_e2e.sh identity|kept_size|damaged|maximised|wayland" ;;
+  identity | kept_size | damaged | maximised | no_creep | oversize | wayland | wayland_kept)
+    "case_$1"
+    ;;
+  *) fail "usage: window_e2e.sh identity|kept_size|damaged|maximised|no_creep|oversize|wayland|wayland_kept" ;;
 esac
