@@ -26,6 +26,13 @@ bool turnedMapping(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
   return across > 1e-6 * (across + std::abs(uX) + std::abs(vY));
 }
 
+// Whether the texture runs the window's way from one corner to the opposite one (not mirrored,
+// not turned).
+bool uprightMapping(const SDL_Vertex& a, const SDL_Vertex& c) {
+  return (c.position.x - a.position.x) * (c.tex_coord.x - a.tex_coord.x) > 0 &&
+         (c.position.y - a.position.y) * (c.tex_coord.y - a.tex_coord.y) > 0;
+}
+
 // The smallest upright rectangle around the corners.
 struct Bounds {
   float left, top, right, bottom;
@@ -74,15 +81,12 @@ bool TCanvasDriver::needsCutting(const SDL_Vertex* corners, int count) const {
   return cutAtEdges_ && (left < 0 || top < 0 || right > width_ || bottom > height_);
 }
 
-float TCanvasDriver::softwareCell(SDL_Texture* texture, const SDL_Vertex* corners,
-                                  const int* triangles, int triangleCount) const {
+float TCanvasDriver::softwareSide(SDL_Texture* texture) const {
   // SDL's software renderer finds each pixel's place in the texture through a 32-bit product of
   // the triangle's area (in half pixels of the window: eight times its area in pixels) and a
   // place in the texture. A large triangle on a large texture overflows it and samples far from
   // its picture. Such a shape is cut on a grid of square cells small enough that no piece comes
   // near: a triangle inside a cell covers at most half of it, and half of the range is spared.
-  // Upright pictures are left whole: SDL copies an upright rectangle as a block, without that
-  // product.
   int textureWidth = 0, textureHeight = 0;
   if (!cutAtEdges_ || !texture ||
       SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) != 0)
@@ -91,8 +95,16 @@ float TCanvasDriver::softwareCell(SDL_Texture* texture, const SDL_Vertex* corner
   if (SDL_Renderer* renderer = detail::display().renderer)
     SDL_RenderGetScale(renderer, &scaleX, &scaleY);
   const double scale = std::max({1.0, static_cast<double>(scaleX), static_cast<double>(scaleY)});
-  const double side =
-      std::sqrt(std::ldexp(1.0, 28) / std::max({textureWidth, textureHeight, 1})) / scale;
+  return static_cast<float>(
+      std::sqrt(std::ldexp(1.0, 28) / std::max({textureWidth, textureHeight, 1})) / scale);
+}
+
+float TCanvasDriver::softwareCell(SDL_Texture* texture, const SDL_Vertex* corners,
+                                  const int* triangles, int triangleCount) const {
+  // Upright pictures are left whole: SDL copies an upright rectangle as a block, without that
+  // product.
+  const double side = softwareSide(texture);
+  if (side <= 0) return 0;
   for (int t = 0; t < triangleCount; ++t) {
     const SDL_Vertex &a = corners[triangles[3 * t]], &b = corners[triangles[3 * t + 1]],
                      &c = corners[triangles[3 * t + 2]];
@@ -102,6 +114,74 @@ float TCanvasDriver::softwareCell(SDL_Texture* texture, const SDL_Vertex* corner
     if (twiceArea > side * side && turnedMapping(a, b, c)) return static_cast<float>(side);
   }
   return 0;
+}
+
+bool TCanvasDriver::addAlongAxes(Batch& batch, SDL_Texture* texture, const SDL_Vertex corners[4]) {
+  // Two window x and two y, and each of the texture's axes following one of the window's.
+  const SDL_Vertex& c0 = corners[0];
+  int acrossX = -1, acrossY = -1;  // a corner with the other x, one with the other y
+  for (int i = 1; i < 4; ++i) {
+    if (corners[i].position.x != c0.position.x) acrossX = i;
+    if (corners[i].position.y != c0.position.y) acrossY = i;
+  }
+  if (acrossX < 0 || acrossY < 0) return false;
+  const SDL_Vertex &cx = corners[acrossX], &cy = corners[acrossY];
+  // Whether u follows x (and v y), or u follows y (and v x: turned by a quarter).
+  const auto place = [](const SDL_Vertex& v, int axis) {
+    return axis == 0 ? v.tex_coord.x : v.tex_coord.y;
+  };
+  int uvOfX = -1;
+  for (int axis = 0; axis < 2 && uvOfX < 0; ++axis) {
+    bool fits = true;
+    for (int i = 0; i < 4 && fits; ++i) {
+      const SDL_Vertex& c = corners[i];
+      const SDL_Vertex& sameX = c.position.x == c0.position.x ? c0 : cx;
+      const SDL_Vertex& sameY = c.position.y == c0.position.y ? c0 : cy;
+      fits = (c.position.x == c0.position.x || c.position.x == cx.position.x) &&
+             (c.position.y == c0.position.y || c.position.y == cy.position.y) &&
+             place(c, axis) == place(sameX, axis) && place(c, 1 - axis) == place(sameY, 1 - axis);
+    }
+    if (fits) uvOfX = axis;
+  }
+  if (uvOfX < 0) return false;
+  int textureWidth = 0, textureHeight = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) != 0) return false;
+  const double texels[2] = {static_cast<double>(textureWidth), static_cast<double>(textureHeight)};
+  const auto run = [&](float p0, const SDL_Vertex& a, float p1, const SDL_Vertex& b, int axis) {
+    const double t0 = place(a, axis) * texels[axis], t1 = place(b, axis) * texels[axis];
+    return p0 < p1 ? detail::AxisRun{p0, p1, t0, t1} : detail::AxisRun{p1, p0, t1, t0};
+  };
+  const double side = softwareSide(texture);
+  xPieces_.clear();
+  yPieces_.clear();
+  detail::cutAxis(run(c0.position.x, c0, cx.position.x, cx, uvOfX), 0, width_, side, xPieces_);
+  detail::cutAxis(run(c0.position.y, c0, cy.position.y, cy, 1 - uvOfX), 0, height_, side, yPieces_);
+  // A texel boundary a little inside, so that SDL, taking the texel below each place, takes the
+  // one that begins there whatever the float's rounding.
+  const auto texture01 = [&](double at, int axis) {
+    return static_cast<float>((at == std::floor(at) ? at + 1.0 / 64 : at) / texels[axis]);
+  };
+  for (const detail::AxisPiece& y : yPieces_)
+    for (const detail::AxisPiece& x : xPieces_) {
+      SDL_Vertex v[4];
+      const double px[4] = {x.from, x.to, x.to, x.from}, py[4] = {y.from, y.from, y.to, y.to};
+      const double ax[4] = {x.atFrom, x.atTo, x.atTo, x.atFrom},
+                   ay[4] = {y.atFrom, y.atFrom, y.atTo, y.atTo};
+      for (int i = 0; i < 4; ++i) {
+        v[i] = SDL_Vertex{{static_cast<float>(px[i]), static_cast<float>(py[i])}, c0.color, {}};
+        const float u = texture01(uvOfX == 0 ? ax[i] : ay[i], 0),
+                    w = texture01(uvOfX == 0 ? ay[i] : ax[i], 1);
+        v[i].tex_coord = {u, w};
+      }
+      // Two triangles sharing no corner by number: SDL would take two that do for a rectangle
+      // and copy it as a block, from whole texels that are not these.
+      const int first = static_cast<int>(vertices_.size()) - batch.firstVertex;
+      vertices_.insert(vertices_.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+      for (int i = 0; i < 6; ++i) indices_.push_back(first + i);
+      batch.vertexCount += 6;
+      batch.indexCount += 6;
+    }
+  return true;
 }
 
 void TCanvasDriver::addPiece(Batch& batch, const SDL_Vertex triangle[3],
@@ -142,6 +222,15 @@ void TCanvasDriver::addCut(Batch& batch, const SDL_Vertex triangle[3], float cel
 void TCanvasDriver::add(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* corners,
                         int count, const int* triangles, int triangleCount) {
   Batch& batch = begin(texture, blend);
+  // On the software renderer, a picture along the window's axes is left to SDL's block copy
+  // only while it is upright and whole in the window: SDL takes the pieces of one cut at the
+  // window's edge for triangles, and copies mirrored or turned blocks wrongly.
+  if (cutAtEdges_ && texture && count == 4 && triangleCount == 2 &&
+      (needsCutting(corners, count) || !uprightMapping(corners[0], corners[2])) &&
+      addAlongAxes(batch, texture, corners)) {
+    end();
+    return;
+  }
   const float cell = softwareCell(texture, corners, triangles, triangleCount);
   if (cell > 0 || needsCutting(corners, count)) {
     for (int t = 0; t < triangleCount; ++t) {

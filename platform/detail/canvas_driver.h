@@ -72,6 +72,12 @@ class TCanvasDriver {
   // none (see canvas_driver.cpp).
   float softwareCell(SDL_Texture* texture, const SDL_Vertex* corners, const int* triangles,
                      int triangleCount) const;
+  // The side of the cells that keep SDL's software renderer's texture arithmetic in range on
+  // `texture`; 0 on another renderer.
+  float softwareSide(SDL_Texture* texture) const;
+  // Adds a quad whose texture runs along the window's axes, for the software renderer, in pieces
+  // of whole texels or within one (see cutAxis); false when it is not such a quad.
+  bool addAlongAxes(Batch& batch, SDL_Texture* texture, const SDL_Vertex corners[4]);
   // Adds what lies inside the window of a triangle, in pieces no larger than `cell` if not 0.
   void addCut(Batch& batch, const SDL_Vertex triangle[3], float cell);
   void addPiece(Batch& batch, const SDL_Vertex triangle[3], const detail::ClipSides& sides);
@@ -81,8 +87,9 @@ class TCanvasDriver {
   std::vector<SDL_Vertex> fanVertices_;  // a polygon on its way in, kept to reuse the memory
   std::vector<int> fanTriangles_;
   std::vector<Batch> batches_;
-  bool open_ = false;             // the last batch takes more triangles
-  float width_ = 0, height_ = 0;  // see setWindow; no window: nothing is cut
+  std::vector<detail::AxisPiece> xPieces_, yPieces_;  // kept to reuse the memory
+  bool open_ = false;                                 // the last batch takes more triangles
+  float width_ = 0, height_ = 0;                      // see setWindow; no window: nothing is cut
   bool cutAtEdges_ = false;
   bool plainShade_ = false;
   bool batching_ = true;

@@ -80,4 +80,64 @@ int clipTriangle(const SDL_Vertex triangle[3], const ClipSides& sides,
   return count;
 }
 
+// The most a piece of many texels may drift in the window, in pixels (see cutAxis).
+constexpr double kLargestDrift = 4;
+
+void cutAxis(const AxisRun& run, double sideLow, double sideHigh, double longest,
+             std::vector<AxisPiece>& out) {
+  const double from = std::max(run.low, sideLow), to = std::min(run.high, sideHigh);
+  if (!(from < to) || !(longest > 0)) return;                           // outside, or not a number
+  const double rate = (run.atHigh - run.atLow) / (run.high - run.low);  // texels a pixel
+  const auto at = [&](double p) { return run.atLow + (p - run.low) * rate; };
+  const auto where = [&](double t) {
+    return std::clamp(run.low + (t - run.atLow) / rate, from, to);
+  };
+  // A piece within one texel (or of a texture that does not change), cut to `longest`.
+  const auto within = [&](double p0, double p1, double place) {
+    if (!(p0 < p1)) return;
+    const double parts = std::ceil((p1 - p0) / longest);
+    for (double i = 0; i < parts; ++i)
+      out.push_back({i == 0 ? p0 : p0 + (p1 - p0) * i / parts,
+                     i + 1 >= parts ? p1 : p0 + (p1 - p0) * (i + 1) / parts, place, place});
+  };
+  if (rate == 0 || !std::isfinite(rate)) {
+    within(from, to, run.atLow);
+    return;
+  }
+  const double atFrom = at(from), atTo = at(to);
+  const double lo = std::min(atFrom, atTo), hi = std::max(atFrom, atTo);
+  const double first = std::ceil(lo), last = std::floor(hi);
+  // In texel order; `where` turns each boundary into the window's place either way round.
+  const auto piece = [&](double t0, double t1, bool whole) {
+    const double p0 = t0 == lo   ? (atFrom < atTo ? from : to)
+                      : t0 == hi ? (atFrom < atTo ? to : from)
+                                 : where(t0);
+    const double p1 = t1 == lo   ? (atFrom < atTo ? from : to)
+                      : t1 == hi ? (atFrom < atTo ? to : from)
+                                 : where(t1);
+    const double a = std::min(p0, p1), b = std::max(p0, p1);
+    if (!whole) {
+      within(a, b, std::floor(t0) + 0.5);
+      return;
+    }
+    if (a < b) out.push_back(p0 < p1 ? AxisPiece{a, b, t0, t1} : AxisPiece{a, b, t1, t0});
+  };
+  if (first > last) {  // the window lies within one texel
+    within(from, to, std::floor(lo) + 0.5);
+    return;
+  }
+  if (lo < first) piece(lo, first, false);
+  // SDL's triangles reach the texel at a piece's far end a texel early: a piece of many texels
+  // drifts by up to one of them. Where a texel is large enough for that to show, each texel is
+  // a piece of its own (few, on a window's width), cut within itself as any other.
+  const double texelPixels = 1 / std::abs(rate);
+  if (texelPixels > std::min(longest, kLargestDrift)) {
+    for (double t = first; t < last; ++t) piece(t, t + 1, false);
+  } else {
+    const double step = std::max(1.0, std::floor(longest / texelPixels));
+    for (double t = first; t < last; t += step) piece(t, std::min(t + step, last), true);
+  }
+  if (last < hi) piece(last, hi, false);
+}
+
 }  // namespace platform::detail

@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace platform::detail {
 
 // A triangle cut to a rectangle is a convex polygon of at most 7 corners.
@@ -27,5 +29,23 @@ struct ClipSides {
 };
 int clipTriangle(const SDL_Vertex triangle[3], const ClipSides& sides,
                  SDL_Vertex out[kMaxClippedCorners]);
+
+// One axis of a picture whose texture runs along the window's axes (upright, mirrored or turned
+// by quarters), cut for SDL's software renderer. That renderer takes each corner's texture place
+// as a whole texel and cannot copy a rectangle from part of a texel, so every piece either spans
+// whole texels, its ends on texel boundaries, or lies within one texel and takes its middle at
+// both ends. No piece is longer than `longest` window pixels.
+struct AxisPiece {
+  double from, to;      // in the window, from < to
+  double atFrom, atTo;  // the texture's place at either end, in texels
+};
+struct AxisRun {
+  double low, high;      // where the picture lies in the window, low < high
+  double atLow, atHigh;  // the texture's place there, in texels (either way round)
+};
+// Cuts the part of `run` inside [sideLow, sideHigh] into pieces, appended to `out`. A texture
+// that does not change along the axis keeps its one place.
+void cutAxis(const AxisRun& run, double sideLow, double sideHigh, double longest,
+             std::vector<AxisPiece>& out);
 
 }  // namespace platform::detail

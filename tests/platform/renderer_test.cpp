@@ -3,8 +3,11 @@
 // software renderer, a picture far larger than a full-screen window shows its own pixels only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -207,12 +210,15 @@ INSTANTIATE_TEST_SUITE_P(Software, LargePictureTest,
                                            LargePictureCase{50, 50, 800, 600, 85},
                                            LargePictureCase{100, 100, 400, 300, 0}));
 
-// Pictures drawn at coordinates far beyond any screen, at several window sizes: the software
-// renderer shows what OpenGL shows, in one frame. The picture, four flat quarters, is loaded
-// after a large green one so that it lies away from its page's corner: a piece whose texture
-// arithmetic overflows shows green or another quarter. The table takes more poses as the
-// software renderer's cutting learns them.
-enum class Pose { kUpright, kMirrored, kHalfTurn, kTurned };
+// Pictures upright, mirrored either way, turned half way, a quarter or a little, drawn inside
+// the game's part of the window, past each of its edges, large and at coordinates far beyond any
+// screen, at several window sizes, on the software renderer. The picture, four flat quarters, is
+// loaded after a large green one so that it lies away from its page's corner: a piece whose
+// texture arithmetic overflows, or which SDL copies from the wrong texels, shows green, the
+// ground or another quarter. What each window pixel should show is worked out from where the
+// test drew the picture; pixels within a few of any edge are left alone (renderers place edges
+// and smooth scaled frames differently). Each case is one frame; drawing it must end.
+enum class Pose { kUpright, kMirrored, kFlipped, kHalfTurn, kQuarterTurn, kTurned };
 
 struct EdgeCase {
   Pose pose;
@@ -229,15 +235,48 @@ struct EdgeCase {
 constexpr int kQuarter = 50;  // the picture is 2 x 2 quarters of 50 x 50 pixels
 const platform_test::Rgb kQuarters[4] = {
     {200, 40, 40}, {40, 40, 200}, {230, 200, 60}, {120, 60, 160}};
+const platform_test::Rgb kLeftGround{40, 90, 200}, kRightGround{230, 210, 120}, kBar{0, 0, 0};
 
-// The window as the named renderer shows the case, after one frame.
-Frame windowOn(const std::string& driver, const EdgeCase& c, const std::string& besidePath,
-               const std::string& picturePath) {
-  ::setenv("SDL_RENDER_DRIVER", driver.c_str(), 1);
+double degreesOf(Pose pose) {
+  switch (pose) {
+    case Pose::kHalfTurn:
+      return 180;
+    case Pose::kQuarterTurn:
+      return 90;
+    case Pose::kTurned:
+      return 30;
+    default:
+      return 0;
+  }
+}
+
+// The colour the case puts at a point of the window (in window pixels, not rounded).
+platform_test::Rgb expectedAt(const EdgeCase& c, double windowX, double windowY) {
+  const double fit = std::min(c.windowWidth / double(kWidth), c.windowHeight / double(kHeight));
+  const double gameX = (windowX - (c.windowWidth - kWidth * fit) / 2) / fit;
+  const double gameY = (windowY - (c.windowHeight - kHeight * fit) / 2) / fit;
+  if (gameX < 0 || gameY < 0 || gameX >= kWidth || gameY >= kHeight) return kBar;
+  // Back from the window to the picture: the drawing turns (u, v) scaled by (sx, sy) by the
+  // angle, clockwise on the screen, about the picture's middle.
+  const double sx = c.pose == Pose::kMirrored ? -c.scale : c.scale;
+  const double sy = c.pose == Pose::kFlipped ? -c.scale : c.scale;
+  const double a = degreesOf(c.pose) * std::numbers::pi / 180;
+  const double dx = gameX - c.x, dy = gameY - c.y;
+  const double u = (std::cos(a) * dx + std::sin(a) * dy) / sx + kQuarter;
+  const double v = (-std::sin(a) * dx + std::cos(a) * dy) / sy + kQuarter;
+  if (u >= 0 && v >= 0 && u < 2 * kQuarter && v < 2 * kQuarter)
+    return kQuarters[(v < kQuarter ? 0 : 2) + (u < kQuarter ? 0 : 1)];
+  return gameX < kWidth / 2.0 ? kLeftGround : kRightGround;
+}
+
+// The window as the software renderer shows the case, after one frame.
+Frame softwareWindow(const EdgeCase& c, const std::string& besidePath,
+                     const std::string& picturePath) {
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
   platform::testing::HeadlessSession session;
   openGraphicsWindow(kWidth, kHeight, 0, 60, 0);
   ::unsetenv("SDL_RENDER_DRIVER");
-  EXPECT_EQ(platform::testing::rendererName(), driver);
+  EXPECT_EQ(platform::testing::rendererName(), "software");
   session.setWindowSize(c.windowWidth, c.windowHeight);
   selectAutoMidHandle(true);
   const std::unique_ptr<TImage> beside = loadImage(besidePath);
@@ -246,13 +285,13 @@ Frame windowOn(const std::string& driver, const EdgeCase& c, const std::string& 
   if (!beside || !picture) return {};
   clearFrame();
   selectBlendMode(kSolid);
-  selectColour(40, 90, 200);
+  selectColour(kLeftGround.r, kLeftGround.g, kLeftGround.b);
   drawRectangle(0, 0, kWidth / 2.0, kHeight);
-  selectColour(230, 210, 120);
+  selectColour(kRightGround.r, kRightGround.g, kRightGround.b);
   drawRectangle(kWidth / 2.0, 0, kWidth / 2.0, kHeight);
   selectColour(255, 255, 255);
-  const double turn = c.pose == Pose::kHalfTurn ? 180 : c.pose == Pose::kTurned ? 30 : 0;
-  selectRotationAndScale(turn, c.pose == Pose::kMirrored ? -c.scale : c.scale, c.scale);
+  selectRotationAndScale(degreesOf(c.pose), c.pose == Pose::kMirrored ? -c.scale : c.scale,
+                         c.pose == Pose::kFlipped ? -c.scale : c.scale);
   drawImage(picture.get(), c.x, c.y);
   flipFrame(0);
   return session.grabWindow();
@@ -260,7 +299,7 @@ Frame windowOn(const std::string& driver, const EdgeCase& c, const std::string& 
 
 class EdgeShapeTest : public ::testing::TestWithParam<EdgeCase> {};
 
-TEST_P(EdgeShapeTest, SoftwareShowsWhatOpenGlShows) {
+TEST_P(EdgeShapeTest, SoftwareShowsThePictureWhereItWasDrawn) {
   const EdgeCase& c = GetParam();
   // Written once for the whole table: the large one takes a while.
   static const std::pair<std::string, std::string> paths = [] {
@@ -277,26 +316,34 @@ TEST_P(EdgeShapeTest, SoftwareShowsWhatOpenGlShows) {
         platform_test::writeTestPng("beside.png", 2000, 1000, 3, green),
         platform_test::writeTestPng("quarters.png", 2 * kQuarter, 2 * kQuarter, 3, quarters)};
   }();
-  const auto& [besidePath, picturePath] = paths;
-  const Frame want = windowOn("opengl", c, besidePath, picturePath);
-  const Frame got = windowOn("software", c, besidePath, picturePath);
-  ASSERT_EQ(want.width, c.windowWidth);
-  ASSERT_EQ(got.width, want.width);
-  ASSERT_EQ(got.height, want.height);
+  const Frame got = softwareWindow(c, paths.first, paths.second);
+  ASSERT_EQ(got.width, c.windowWidth);
+  ASSERT_EQ(got.height, c.windowHeight);
+  constexpr double kMargin = 3;  // window pixels around an edge left alone
+  const auto same = [](platform_test::Rgb a, platform_test::Rgb b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+  };
   int compared = 0, wrong = 0, firstX = -1, firstY = -1;
-  for (int y = 1; y + 1 < want.height; y += 3)
-    for (int x = 1; x + 1 < want.width; x += 3) {
-      if (!flatAround(want, x, y)) continue;
+  platform_test::Rgb firstWant{};
+  for (int y = 0; y < got.height; y += 2)
+    for (int x = 0; x < got.width; x += 2) {
+      const double cx = x + 0.5, cy = y + 0.5;
+      const platform_test::Rgb want = expectedAt(c, cx, cy);
+      if (!same(want, expectedAt(c, cx - kMargin, cy - kMargin)) ||
+          !same(want, expectedAt(c, cx + kMargin, cy - kMargin)) ||
+          !same(want, expectedAt(c, cx - kMargin, cy + kMargin)) ||
+          !same(want, expectedAt(c, cx + kMargin, cy + kMargin)))
+        continue;
       ++compared;
-      const Frame::Pixel a = want.at(x, y), b = got.at(x, y);
-      if (std::abs(a.r - b.r) > 6 || std::abs(a.g - b.g) > 6 || std::abs(a.b - b.b) > 6)
-        if (wrong++ == 0) firstX = x, firstY = y;
+      const Frame::Pixel p = got.at(x, y);
+      if (std::abs(p.r - want.r) > 6 || std::abs(p.g - want.g) > 6 || std::abs(p.b - want.b) > 6)
+        if (wrong++ == 0) firstX = x, firstY = y, firstWant = want;
     }
-  EXPECT_GT(compared, want.width * want.height / 20);
+  EXPECT_GT(compared, got.width * got.height / 4 / 2);
   EXPECT_EQ(wrong, 0) << "of " << compared << ", first at " << firstX << "," << firstY << ": "
                       << got.at(firstX, firstY).r << " " << got.at(firstX, firstY).g << " "
-                      << got.at(firstX, firstY).b << " instead of " << want.at(firstX, firstY).r
-                      << " " << want.at(firstX, firstY).g << " " << want.at(firstX, firstY).b;
+                      << got.at(firstX, firstY).b << " instead of " << firstWant.r << " "
+                      << firstWant.g << " " << firstWant.b;
 }
 
 std::vector<EdgeCase> edgeCases() {
@@ -307,19 +354,35 @@ std::vector<EdgeCase> edgeCases() {
   // Far out, the middle is put 24.5 of the picture's pixels from the window, so that the window
   // lies inside one of its pixels, well within a quarter, whichever way the picture is turned.
   const auto far = [](double scale) { return 24.5 * scale; };
-  // Turned far past the window: the cells it is cut into are bounded by the window.
   const std::vector<Place> places = {
+      {"Inside", 400, 300, 1.5},
+      {"PastLeft", 20, 300, 1.5},
+      {"PastRight", 790, 300, 1.5},
+      {"PastTop", 400, 15, 1.5},
+      {"PastBottom", 400, 610, 1.5},
+      {"PastTheCorner", 790, 610, 1},
+      {"Large", 400, 300, 20},
       {"Huge", 400 + far(1e12), 300 + far(1e12), 1e12},
       {"Vast", 400 + far(1e30), 300 + far(1e30), 1e30},
   };
-  const std::pair<Pose, std::string> poses[] = {{Pose::kTurned, "Turned"}};
-  // The offscreen OpenGL window shows nothing past the size it opened at: smaller sizes only.
-  const std::pair<int, int> windows[] = {{800, 600}, {600, 450}, {400, 300}};
+  const std::pair<Pose, std::string> poses[] = {
+      {Pose::kUpright, "Upright"},           {Pose::kMirrored, "Mirrored"},
+      {Pose::kFlipped, "Flipped"},           {Pose::kHalfTurn, "HalfTurned"},
+      {Pose::kQuarterTurn, "QuarterTurned"}, {Pose::kTurned, "Turned"}};
+  // Smaller than the game (drawn aside and scaled down), its size, and larger (scaled up, with
+  // bars at the sides).
+  const std::pair<int, int> windows[] = {{600, 450}, {800, 600}, {1920, 1080}};
   std::vector<EdgeCase> all;
   for (const auto& [pose, poseName] : poses)
     for (const Place& p : places)
       for (const auto& [w, h] : windows)
-        all.push_back({pose, poseName + p.name, p.x, p.y, p.scale, w, h});
+        // Not yet: a picture turned a little and much enlarged drifts by a texel on SDL's
+        // triangles, and one scaled down with the frame differs at its smoothed edges.
+        if (pose != Pose::kTurned || (p.name != "Large" && !(p.name == "Inside" && w < 800)))
+          all.push_back({pose, poseName + p.name, p.x, p.y, p.scale, w, h});
+  // A large picture loaded first, and an upright one drawn past the corner of a full-screen
+  // window: once 1.5 million pixels came from elsewhere in its page.
+  all.push_back({Pose::kUpright, "UprightPastTheCornerOfAFullScreen", 790, 610, 1, 1920, 1080});
   return all;
 }
 
