@@ -16,6 +16,7 @@
 #include "velmir/help.h"
 #include "velmir/rules.h"
 #include "velmir/screens.h"
+#include "velmir/speech.h"
 
 namespace velmir {
 
@@ -62,7 +63,10 @@ void ReadClick() {
   if (platform::mouseHits(platform::kMouseLeft) != 0) {
     clk = 1;
     // A press anywhere ends a full trick, before the hit test: the same press may play a card.
-    if (cnt[1] == 4 && cnt[2] == 4) EndTrk();
+    if (cnt[1] == 4 && cnt[2] == 4) {
+      EndTrk();
+      SayTrickEnd();
+    }
   }
 }
 
@@ -132,6 +136,7 @@ void LoopFrame() {
 
   if (scr == kOnePlayerGame || scr == kTwoPlayerGame) GmFrm();
   if (scr == kGameOver) GameOverFrame();
+  SpeakFrame();
   DrawFocus();
   DrawPointer();
   platform::flipFrame(1);

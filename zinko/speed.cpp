@@ -9,6 +9,7 @@
 #include "zinko/frame.h"
 #include "zinko/globals.h"
 #include "zinko/rules.h"
+#include "zinko/speech.h"
 
 namespace zinko {
 
@@ -53,6 +54,7 @@ void choose(int i) {
     roundPoints = 0;
   }
   chosen = 1;
+  sayPick(i);
   platform::sleep(kPause);
 }
 
@@ -115,6 +117,7 @@ void runSpeed() {
     lastTotal = lastTotal + roundPoints;
   }
 
+  sayGameEnd(lastTotal > record);
   if (lastTotal > record) record = lastTotal;
 }
 
