@@ -146,6 +146,7 @@ void runHelpIfWanted() {
   const std::vector<testing::DrawCall> screen = frameRecord().shown;
   const TCanvas kept = state().canvas;
   const HelpPage page = h.page();
+  detail::readHelpAloud(page);
   const std::int64_t heldFrom = microsecondClock();
   h.open = true;
   h.closing = false;

@@ -68,6 +68,10 @@ void handleKeyDown(const SDL_KeyboardEvent& key) {
     detail::askForHelp();  // the platform's own while the game has help to show
     return;
   }
+  if (code == 'S' && (key.keysym.mod & KMOD_CTRL)) {
+    detail::toggleSpeech();  // Ctrl+S: the platform's own on every screen, never the game's S
+    return;
+  }
   if (code == 0) return;
   input().keys[code].press();
   if (move) detail::focusKey(*move);

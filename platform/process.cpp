@@ -52,6 +52,7 @@ int runProgram(int argc, char** argv, void (*entry)()) {
     place().name = std::filesystem::path(argv[0]).filename().string();
   }
   catchStopSignals();
+  detail::startSpeech(argc, argv);
   entry();
   endProgram();
 }

@@ -9,9 +9,12 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -207,6 +210,21 @@ struct StopWork {
   bool running = false;      // the work may poll input itself, which must not start it again
 };
 
+class ScreenReaderFlag;
+
+// Speech (see speech.h). Lines go to the service through a sender of the program's own, made as
+// speech is first turned on; a headless session keeps them here instead.
+struct SpeechState {
+  bool on = false;
+  // Until the first question, the start's choice is not made: the kept choice needs the game's
+  // id, and the desktop's flag is still being read.
+  bool settled = true;
+  std::optional<bool> option;  // --speech or --no-speech
+  std::shared_ptr<ScreenReaderFlag> desktopFlag;
+  std::chrono::steady_clock::time_point flagDeadline{};
+  std::vector<testing::SpokenLine> spoken;
+};
+
 struct PlatformState {
   Display display;
   Headless headless;
@@ -225,6 +243,7 @@ struct PlatformState {
   ProgramPlace program;
   WindowKeeping windowKeeping;
   StopWork stop;
+  SpeechState speech;
 };
 
 // The state. It lives until the process ends, past every static object of the games, whose
@@ -319,6 +338,12 @@ void watchDisplayConnection();
 void leaveIfDisplayLost();
 // The end when the display is gone: the stop work, one line on standard error, status 1.
 [[noreturn]] void leaveOnDisplayLost();
+
+// Speech: the choice made as the program starts (options now; the kept choice and the desktop's
+// flag at the first question), Ctrl+S, and help read out as it opens.
+void startSpeech(int argc, char** argv);
+void toggleSpeech();
+void readHelpAloud(const HelpPage& page);
 
 // Sends the drawings waiting to the renderer (before its textures change).
 void flushDrawing();

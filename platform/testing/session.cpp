@@ -79,7 +79,7 @@ void pushButton(Uint32 type, int button) {
   push(event);
 }
 
-void pushKey(Uint32 type, int keyCode, bool repeat) {
+void pushKey(Uint32 type, int keyCode, bool repeat, Uint16 modifiers = KMOD_NONE) {
   SDL_Event event{};
   event.type = type;
   event.key.windowID = windowId();
@@ -87,6 +87,7 @@ void pushKey(Uint32 type, int keyCode, bool repeat) {
   event.key.repeat = repeat ? 1 : 0;
   event.key.keysym.sym = detail::sdlKeyOf(keyCode);
   event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+  event.key.keysym.mod = modifiers;
   push(event);
 }
 
@@ -132,6 +133,12 @@ std::string rendererName() {
   SDL_RendererInfo info{};
   SDL_Renderer* renderer = detail::display().renderer;
   return renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "";
+}
+
+std::vector<SpokenLine> takeSpoken() {
+  std::vector<SpokenLine> said;
+  said.swap(detail::state().speech.spoken);
+  return said;
 }
 
 WindowShape windowShape() {
@@ -247,6 +254,10 @@ void HeadlessSession::releaseKey(int keyCode) {
 void HeadlessSession::tapKey(int keyCode) {
   pressKey(keyCode);
   releaseKey(keyCode);
+}
+void HeadlessSession::tapCtrlKey(int keyCode) {
+  pushKey(SDL_KEYDOWN, keyCode, false, KMOD_LCTRL);
+  pushKey(SDL_KEYUP, keyCode, false, KMOD_LCTRL);
 }
 void HeadlessSession::requestClose() {
   pushWindowEvent(SDL_WINDOWEVENT_CLOSE);

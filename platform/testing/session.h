@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/speech.h"
 #include "platform/testing/draw_call.h"
 
 namespace platform::testing {
@@ -51,6 +52,15 @@ void resizeWindow(int width, int height);
 // The room the desktop has for windows (its main screen less panels).
 WindowShape desktopRoom();
 
+// A line the program would have said (a headless session never talks to a speech service).
+struct SpokenLine {
+  std::string text;
+  platform::SpeechKind kind;
+  bool operator==(const SpokenLine&) const = default;
+};
+// The lines said since the previous call, oldest first. A session starts with speech off.
+std::vector<SpokenLine> takeSpoken();
+
 class HeadlessSession {
  public:
   explicit HeadlessSession(int clockStart = kDefaultClockStart);
@@ -89,6 +99,8 @@ class HeadlessSession {
   void pressKey(int keyCode, bool repeat = false);
   void releaseKey(int keyCode);
   void tapKey(int keyCode);  // press and release
+  // Press and release with Ctrl held (as Ctrl+S).
+  void tapCtrlKey(int keyCode);
   void requestClose();
   void loseFocus();
   void gainFocus();

@@ -1,0 +1,70 @@
+#pragma once
+// Speech leaves the frame's thread here: lines wait in a small queue and a thread of their own
+// hands them to the speech service, so a service that is slow, hangs or dies never holds a
+// frame.
+
+// clang-format off
+#include "platform/detail/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/speech.h"
+
+namespace platform::detail {
+
+// What the sender talks to. Every call runs on the sender's thread and may block.
+class SpeechService {
+ public:
+  virtual ~SpeechService() = default;
+  // Connects; false, with why not, when it cannot.
+  virtual bool connect(std::string& why) = 0;
+  // False when the connection broke (it is closed then).
+  virtual bool say(const std::string& text, SpeechKind kind) = 0;
+  // Stops what is being said and drops what waits.
+  virtual void hush() = 0;
+  virtual void disconnect() = 0;
+};
+
+// Speech-dispatcher through its C library, loaded by name only as the first connection is made.
+// The address is the library's own choice (SPEECHD_ADDRESS, else its default).
+std::unique_ptr<SpeechService> dispatcherService(std::string library, std::string clientName);
+
+class SpeechSender {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // A connection that failed or broke is tried again on a later line, this long after the last
+  // try at the soonest; lines said meanwhile are dropped.
+  static constexpr std::chrono::milliseconds kRetryAfter{1000};
+  // Lines waiting beyond this many are dropped: a service that stopped answering must not make
+  // the queue grow without end.
+  static constexpr std::size_t kMostWaiting = 64;
+
+  explicit SpeechSender(std::unique_ptr<SpeechService> service,
+                        std::function<Clock::time_point()> now = Clock::now);
+  // Never waits for the thread: it ends once the service lets it go.
+  ~SpeechSender();
+  SpeechSender(const SpeechSender&) = delete;
+  SpeechSender& operator=(const SpeechSender&) = delete;
+
+  // Queues a line. A focus line takes the place of a focus line still waiting.
+  void send(std::string text, SpeechKind kind);
+  // Drops what waits and stops what is being said.
+  void hush();
+  // Connects now if not connected (speech was just turned on), so a problem shows at once.
+  void wake();
+  // Why the service cannot be had; empty while it can (or before the first try).
+  std::string problem() const;
+  // Waits until the thread has handled everything queued, up to `limit`; false if it has not.
+  bool waitIdle(std::chrono::milliseconds limit) const;
+
+  struct Shared;
+
+ private:
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace platform::detail

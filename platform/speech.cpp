@@ -1,0 +1,117 @@
+// Whether the program speaks and where its lines go: to the speech service through the sender's
+// thread in a real run, to the session's record in a headless one.
+#include "platform/speech.h"
+
+#include <cstdlib>
+
+#include "platform/detail/screen_reader_flag.h"
+#include "platform/detail/speech_choice.h"
+#include "platform/detail/speech_sender.h"
+#include "platform/detail/state.h"
+#include "platform/process.h"
+
+namespace platform {
+
+namespace {
+
+// How long the first question about speech may wait, from the start, for the desktop's flag:
+// the bus answers in a few milliseconds, long before the first screen shows.
+constexpr std::chrono::milliseconds kFlagWait{250};
+
+detail::SpeechState& speech() {
+  return detail::state().speech;
+}
+
+bool inSession() {
+  return detail::headless().active;
+}
+
+// The program's one sender, made as speech is first turned on in a real run; it outlives
+// everything (its thread may be held by a service that stopped answering).
+detail::SpeechSender* sender(bool make) {
+  static detail::SpeechSender* made = nullptr;
+  if (!made && make && !inSession()) {
+    // Tests name another library here to run as on a machine without speech-dispatcher.
+    const char* library = std::getenv("CARDGAMES_SPEECH_LIBRARY");
+    const std::string client = programName().empty() ? "cardgames" : programName();
+    made = new detail::SpeechSender(
+        detail::dispatcherService(library && library[0] ? library : "libspeechd.so.2", client));
+  }
+  return made;
+}
+
+void settle() {
+  detail::SpeechState& s = speech();
+  if (s.settled) return;
+  s.settled = true;
+  const std::optional<bool> kept =
+      s.option ? std::nullopt
+               : detail::loadSpeechChoice(detail::speechChoicePath(detail::state().program.appId));
+  std::optional<bool> flag;
+  if (!s.option && !kept && s.desktopFlag) flag = s.desktopFlag->waitUntil(s.flagDeadline);
+  s.desktopFlag.reset();
+  s.on = detail::decideSpeech(s.option, kept, flag);
+  if (s.on) sender(true)->wake();
+}
+
+}  // namespace
+
+void say(std::string_view text, SpeechKind kind) {
+  if (text.empty() || !speechOn()) return;
+  if (inSession()) {
+    speech().spoken.push_back({std::string(text), kind});
+    return;
+  }
+  sender(true)->send(std::string(text), kind);
+}
+
+bool speechOn() {
+  settle();
+  return speech().on;
+}
+
+void setSpeechOn(bool on) {
+  detail::SpeechState& s = speech();
+  s.settled = true;
+  s.desktopFlag.reset();
+  s.on = on;
+  if (on) {
+    if (detail::SpeechSender* to = sender(true)) to->wake();
+  } else if (detail::SpeechSender* to = sender(false)) {
+    to->hush();
+  }
+}
+
+std::string speechProblem() {
+  const detail::SpeechSender* to = sender(false);
+  return to ? to->problem() : std::string();
+}
+
+namespace detail {
+
+void startSpeech(int argc, char** argv) {
+  SpeechState& s = speech();
+  s.option = speechOption(argc, argv);
+  s.settled = false;
+  if (!s.option && !inSession()) {
+    s.flagDeadline = std::chrono::steady_clock::now() + kFlagWait;
+    s.desktopFlag = ScreenReaderFlag::startReading();
+  }
+}
+
+void toggleSpeech() {
+  const bool on = !speechOn();
+  setSpeechOn(on);
+  if (on) say("Speech on", SpeechKind::kEvent);
+  saveSpeechChoice(speechChoicePath(state().program.appId), on);
+}
+
+void readHelpAloud(const HelpPage& page) {
+  if (!speechOn()) return;
+  say(page.title, SpeechKind::kEvent);
+  for (const std::string& line : page.lines) say(line, SpeechKind::kEvent);
+}
+
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// Speech for players who play by ear, through the desktop's speech service. Off unless the
+// player asks for it (an option, Ctrl+S, or the desktop's screen reader running).
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Where the focus lands interrupts what is being said; what happens in the game is queued
+// and never cut off by the next event.
+enum class SpeechKind { kFocus, kEvent };
+
+// Says the text when speech is on; nothing otherwise. Never waits for the speech service.
+void say(std::string_view text, SpeechKind kind);
+
+// Whether speech is on now (options, the desktop's screen-reader flag, Ctrl+S).
+bool speechOn();
+
+// Turns speech on or off, as Ctrl+S does (without keeping the choice); tests use it.
+void setSpeechOn(bool on);
+
+// Why speech was asked for and cannot be had ("" when nothing is wrong); help pages show it.
+std::string speechProblem();
+
+}  // namespace platform
