@@ -123,8 +123,10 @@ void LoopFrame() {
   }
 
   DrawBackground();
-  ReadClick();
+  // The focus settles before a press ends the trick: the press that ends it on the computer's
+  // turn hands the turn to the player, and must not land on the hand the focus then goes to.
   MoveFocus();
+  ReadClick();
   mx = static_cast<float>(platform::mouseX());
   my = static_cast<float>(platform::mouseY());
   o::Updt();
@@ -136,9 +138,9 @@ void LoopFrame() {
 
   if (scr == kOnePlayerGame || scr == kTwoPlayerGame) GmFrm();
   if (scr == kGameOver) GameOverFrame();
-  SpeakFrame();
   DrawFocus();
   DrawPointer();
+  SpeakFrame();
   platform::flipFrame(1);
 }
 

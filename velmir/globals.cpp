@@ -28,6 +28,7 @@ void reset() {
   spokenGame = kOnePlayerGame;
   spokenFocusShown = false;
   focusMovesHeard = 0;
+  spokenScores.fill(0);
 
   plrs.fill(pl{});
   for (auto& row : tbl) row.fill(nullptr);

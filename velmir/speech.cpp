@@ -105,6 +105,15 @@ std::string VerdictText() {
   return SeatDoes(winner, "win") + tie + ".";
 }
 
+// What the cards left on the table gave as the game ended, from the scores as last said.
+std::string TableText() {
+  for (int p = 1; p <= 2; ++p) {
+    const int taken = plrs[p].u - spokenScores[p];
+    if (taken > 0) return SeatDoes(p, "take") + " " + Num(taken) + " from the table. ";
+  }
+  return "";
+}
+
 std::string ScreenText() {
   const std::string keys =
       "Left and Right choose a card, Enter plays, T trick, S scores, H hands, F1 help.";
@@ -116,7 +125,7 @@ std::string ScreenText() {
     case kTwoPlayerGame:
       return "Game for two players. " + keys;
     default:
-      return "Game over. " + VerdictText() + " " + Scores() +
+      return "Game over. " + VerdictText() + " " + TableText() + Scores() +
              " Enter plays again, Escape start screen, F1 help.";
   }
 }
@@ -133,8 +142,15 @@ std::string TrickSide(int p) {
   return text + ", sum " + Num(sum);
 }
 
+// A press anywhere ends a full trick, but one on the mover's hand plays that card as well:
+// the player is sent to the table first.
+std::string TrickFullText() {
+  if (!HandInReach()) return "Trick full, Enter ends it.";
+  return std::string("Trick full, ") + (turn == 1 ? "Up" : "Down") + " then Enter ends it.";
+}
+
 std::string TurnText() {
-  if (TrickFull()) return "Trick full, Enter ends it.";
+  if (TrickFull()) return TrickFullText();
   if (OnePlayer()) return turn == 1 ? "Your turn." : "Computer's turn.";
   return "Player " + Num(turn) + "'s turn.";
 }
@@ -178,6 +194,7 @@ void SpeakFrame() {
     spokenScreen = scr;
     platform::say(ScreenText(), SpeechKind::kEvent);
   }
+  if (scr == kOnePlayerGame || scr == kTwoPlayerGame) spokenScores = {0, plrs[1].u, plrs[2].u};
   const bool shown = platform::focusShown();
   if (shown && (focusMovesHeard > 0 || !spokenFocusShown)) {
     const std::string text = FocusText();
@@ -191,7 +208,7 @@ void SpeakFrame() {
 void SayPlay(int p, int v) {
   if (!platform::speechOn()) return;
   std::string text = SeatDoes(p, "play") + " " + Num(v) + ".";
-  if (TrickFull()) text += " Trick full, Enter ends it.";
+  if (TrickFull()) text += " " + TrickFullText();
   platform::say(text, SpeechKind::kEvent);
 }
 
@@ -206,6 +223,7 @@ void SayTrickEnd() {
            " to " + Num(sums[3 - winner]) + ".";
   }
   platform::say(text + " " + Scores(), SpeechKind::kEvent);
+  spokenScores = {0, plrs[1].u, plrs[2].u};
 }
 
 }  // namespace velmir

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,6 +19,13 @@
 #include "tests/velmir/headless.h"
 #include "velmir/game.h"
 
+namespace platform::testing {
+// A spoken line in a failure: its kind and text.
+void PrintTo(const SpokenLine& line, std::ostream* os) {
+  *os << (line.kind == SpeechKind::kFocus ? "focus \"" : "event \"") << line.text << '"';
+}
+}  // namespace platform::testing
+
 namespace velmir::test {
 namespace {
 
@@ -25,6 +33,7 @@ using platform::kKeyDown;
 using platform::kKeyEnter;
 using platform::kKeyLeft;
 using platform::kKeyRight;
+using platform::kKeyUp;
 using platform::SpeechKind;
 using platform::testing::SpokenLine;
 
@@ -139,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName<SayCase>);
 
 // Keys pressed while speech is off are not kept for later: turned on, speech names the screen
-// it finds and reads nothing.
+// it finds and the place of the focus, and reads nothing.
 TEST_F(SpeechTest, WithSpeechOffNothingIsSaidAndTheReadingKeysAreNotKept) {
   platform::setSpeechOn(false);
   ClickAt(1, kTwoPlayerButton);
@@ -149,7 +158,9 @@ TEST_F(SpeechTest, WithSpeechOffNothingIsSaidAndTheReadingKeysAreNotKept) {
     platform::setSpeechOn(true);
   });
   At(16, [] {
-    EXPECT_EQ(platform::testing::takeSpoken(), std::vector<SpokenLine>{Event(kTwoPlayers)});
+    // And where the focus is, since a key showed it meanwhile.
+    EXPECT_EQ(platform::testing::takeSpoken(),
+              (std::vector<SpokenLine>{Event(kTwoPlayers), Focus("0, card 1 of 8")}));
   });
   RunTo(16);
 }
@@ -184,7 +195,8 @@ class ByEar {
     for (const SpokenLine& line : lines) Hear(line);
     if (over_) return 0;
     if (!inGame_) return heardOnePlayer_ ? kKeyEnter : kKeyDown;
-    if (Full()) return kKeyEnter;
+    // Enter on the hand would play the card there as well: the table first.
+    if (Full()) return atTable_ ? kKeyEnter : kKeyUp;
     if (turn_ != 1) return kKeyRight;
     if (heard_ && (!heard_->blocked || walked_ > 2 * HandSize() + 8)) {
       // A hand all blocked ends the game when the player tries a card.
@@ -211,19 +223,22 @@ class ByEar {
     SCOPED_TRACE(t);
     if (line.kind == SpeechKind::kFocus) {
       if (t == "One player") heardOnePlayer_ = true;
+      atTable_ = t == "End the trick";
       if (!std::regex_match(t, m, std::regex(R"((\d+)(, blocked)?, card (\d+) of (\d+))"))) return;
       heard_ = Heard{std::stoi(m[1]), m[2].matched};
       EXPECT_EQ(heard_->blocked, Blocked(heard_->value)) << "blocked as the rules say";
       EXPECT_EQ(std::stoi(m[4]), std::min(8, HandSize())) << "cards shown";
       return;
     }
+    if (t == kStart) return;
     if (t == kOnePlayer) {
       inGame_ = true;
       return;
     }
     if (std::regex_match(
             t, m,
-            std::regex(R"((You play|Computer plays) (\d+)\.( Trick full, Enter ends it\.)?)"))) {
+            std::regex(
+                R"((You play|Computer plays) (\d+)\.( Trick full, (Up then )?Enter ends it\.)?)"))) {
       const int seat = m[1] == "You play" ? 1 : 2;
       const int value = std::stoi(m[2]);
       EXPECT_EQ(seat, turn_) << "plays in turn";
@@ -232,21 +247,33 @@ class ByEar {
         ++plays_;
       }
       table_[seat].push_back(value);
+      lastSeat_ = seat;
       turn_ = 3 - turn_;
       heard_.reset();
+      atTable_ = false;
       walked_ = 0;
       EXPECT_EQ(m[3].matched, Full()) << "a full trick is said with the play that fills it";
+      // The computer's turn puts the focus on the table; on the player's it stays on the hand.
+      if (Full()) {
+        EXPECT_EQ(m[4].matched, turn_ == 1);
+      }
       return;
     }
     if (t.rfind("Game over. ", 0) == 0) {
-      Score();
-      const int you = scores_[1], computer = scores_[2];
-      const std::string verdict = you > computer    ? "You win."
-                                  : you == computer ? "Computer wins on a tie."
-                                                    : "Computer wins.";
-      EXPECT_EQ(t, "Game over. " + verdict + " Scores: you " + std::to_string(you) + ", computer " +
-                       std::to_string(computer) +
-                       ". Enter plays again, Escape start screen, F1 help.");
+      // The table is scored with the sums the last frame of play showed: a card laid in the
+      // frame the game ends in is not counted yet. Either may be what the player hears.
+      const std::vector<int> table[3] = {{}, table_[1], table_[2]};
+      const int scores[3] = {0, scores_[1], scores_[2]};
+      std::string said = GameOverLine(), alone;
+      if (!table[lastSeat_].empty()) {
+        table_[1] = table[1];
+        table_[2] = table[2];
+        scores_[1] = scores[1];
+        scores_[2] = scores[2];
+        table_[lastSeat_].pop_back();
+        alone = GameOverLine();
+      }
+      EXPECT_TRUE(t == said || t == alone) << t << "\nnot\n" << said << "\nnor\n" << alone;
       over_ = true;
       return;
     }
@@ -255,7 +282,26 @@ class ByEar {
     EXPECT_EQ(t, Score());
     turn_ = 3 - turn_;
     heard_.reset();
+    atTable_ = false;
     ++tricks_;
+  }
+
+  // Scores what is left on the table and returns the end as the player expects to hear it.
+  std::string GameOverLine() {
+    const int before[3] = {0, scores_[1], scores_[2]};
+    Score();
+    const int you = scores_[1], computer = scores_[2];
+    std::string table;
+    if (you > before[1])
+      table = "You take " + std::to_string(you - before[1]) + " from the table. ";
+    if (computer > before[2])
+      table = "Computer takes " + std::to_string(computer - before[2]) + " from the table. ";
+    const std::string verdict = you > computer    ? "You win."
+                                : you == computer ? "Computer wins on a tie."
+                                                  : "Computer wins.";
+    return "Game over. " + verdict + " " + table + "Scores: you " + std::to_string(you) +
+           ", computer " + std::to_string(computer) +
+           ". Enter plays again, Escape start screen, F1 help.";
   }
 
   // Scores the table as the player worked it out and clears it; returns the line it expects.
@@ -299,6 +345,8 @@ class ByEar {
   int scores_[3] = {0, 0, 0};
   int turn_ = 1;
   std::optional<Heard> heard_;
+  bool atTable_ = false;
+  int lastSeat_ = 1;
   int playing_ = -1;
   int walked_ = 0;
   int plays_ = 0, tricks_ = 0;
