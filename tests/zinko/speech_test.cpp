@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -17,6 +18,13 @@
 #include "tests/zinko/zinko_session.h"
 #include "zinko/attributes.h"
 #include "zinko/globals.h"
+
+namespace platform::testing {
+// A spoken line in a failure: its kind and text.
+void PrintTo(const SpokenLine& line, std::ostream* os) {
+  *os << (line.kind == SpeechKind::kFocus ? "focus \"" : "event \"") << line.text << '"';
+}
+}  // namespace platform::testing
 
 namespace zinko_test {
 namespace {
@@ -120,6 +128,11 @@ struct SayCase {
   std::vector<SpokenLine> said;
 };
 
+// A case in a failure: its name.
+[[maybe_unused]] void PrintTo(const SayCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class WhatIsSaid : public SpeechTest, public ::testing::WithParamInterface<SayCase> {};
 
 TEST_P(WhatIsSaid, AfterTheKeys) {
@@ -165,7 +178,9 @@ TEST_F(SpeechTest, WithSpeechOffNothingIsSaidAndTheReadingKeysAreNotKept) {
     platform::setSpeechOn(true);
   });
   script.frames(3).check([] {
-    EXPECT_EQ(platform::testing::takeSpoken(), std::vector<SpokenLine>{event(kMemoryLine)});
+    // And where the focus is, since a key showed it meanwhile.
+    EXPECT_EQ(platform::testing::takeSpoken(),
+              (std::vector<SpokenLine>{event(kMemoryLine), focus("row 1, column 1, face down")}));
   });
   script.stop();
   runProgram(script, 400);
@@ -399,8 +414,8 @@ class MemoryByEar {
   void landed(int now) {
     awaiting_ = false;
     target_.reset();
-    // The turned or judged cards come to rest well within 20 ticks of the 30 Hz animation.
-    readyAt_ = now + 800;
+    // The turned or judged cards come to rest within 20 ticks of the 30 Hz animation (667 ms).
+    readyAt_ = now + 720;
   }
 
   int press(int now) {
