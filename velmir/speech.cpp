@@ -206,14 +206,15 @@ void SpeakFrame() {
 }
 
 void SayPlay(int p, int v) {
-  if (!platform::speechOn()) return;
+  // No screen named yet: speech is off, or the rules are being used without a running game.
+  if (spokenScreen < 0 || !platform::speechOn()) return;
   std::string text = SeatDoes(p, "play") + " " + Num(v) + ".";
   if (TrickFull()) text += " " + TrickFullText();
   platform::say(text, SpeechKind::kEvent);
 }
 
 void SayTrickEnd() {
-  if (!platform::speechOn()) return;
+  if (spokenScreen < 0 || !platform::speechOn()) return;
   std::string text;
   if (sums[1] == sums[2]) {
     text = "Tie at " + Num(sums[1]) + ", no points.";
