@@ -51,7 +51,8 @@ void settle() {
   if (!s.option && !kept && s.desktopFlag) flag = s.desktopFlag->waitUntil(s.flagDeadline);
   s.desktopFlag.reset();
   s.on = detail::decideSpeech(s.option, kept, flag);
-  if (s.on) sender(true)->wake();
+  if (s.on)
+    if (detail::SpeechSender* to = sender(true)) to->wake();
 }
 
 }  // namespace
@@ -93,6 +94,8 @@ void startSpeech(int argc, char** argv) {
   SpeechState& s = speech();
   s.option = speechOption(argc, argv);
   s.settled = false;
+  // An option needs nothing more: speech starts (and any problem shows) before the first screen.
+  if (s.option) settle();
   if (!s.option && !inSession()) {
     s.flagDeadline = std::chrono::steady_clock::now() + kFlagWait;
     s.desktopFlag = ScreenReaderFlag::startReading();

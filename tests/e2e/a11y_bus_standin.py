@@ -1,0 +1,26 @@
+# A stand-in for the desktop's accessibility bus: owns org.a11y.Bus on the session bus and
+# answers its screen-reader flag (the first argument, true or false).
+import sys
+
+import dbus
+import dbus.service
+from dbus.mainloop.glib import DBusGMainLoop
+from gi.repository import GLib
+
+FLAG = sys.argv[1] == "true"
+
+
+class Bus(dbus.service.Object):
+    @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        if interface == "org.a11y.Status" and name == "ScreenReaderEnabled":
+            return dbus.Boolean(FLAG, variant_level=1)
+        raise dbus.exceptions.DBusException("no such property",
+                                            name="org.freedesktop.DBus.Error.UnknownProperty")
+
+
+DBusGMainLoop(set_as_default=True)
+session = dbus.SessionBus()
+name = dbus.service.BusName("org.a11y.Bus", session)
+Bus(session, "/org/a11y/bus")
+GLib.MainLoop().run()

@@ -1,0 +1,251 @@
+# Speech end to end: the real program under Xvfb talking to a real speech-dispatcher that the test
+# starts on a socket of its own, with the generic module writing each line it is given to a file
+# and ALSA's null device in place of a sound card.
+# usage (inside xvfb-run): bash speech_e2e.sh option|toggle|flag|killed|nolibrary|off
+# Needs GAME (the program), TITLE (its help page's title), E2E_LIB and SEND_CLOSE.
+source "$E2E_LIB"
+
+work=$(mktemp -d)
+said="$work/said.txt"
+socket="$work/speechd.sock"
+export XDG_STATE_HOME="$work/state"
+export SPEECHD_ADDRESS="unix_socket:$socket"
+# No session bus of the machine's: only the test's own, where a case starts one.
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The library starts a service of the player's own where none answers; here only the test starts
+# one, so the player's configuration (the one such a service reads) forbids it.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+echo "DisableAutoSpawn" >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+pids=()
+trap 'for p in "${pids[@]}" ${pid:-}; do kill "$p" 2>/dev/null || true; done; rm -rf "$work" 2>/dev/null || true' EXIT
+
+fail() {
+  echo "speech e2e: $*" >&2
+  [[ -f "$said" ]] && sed 's/^/  said: /' "$said" >&2
+  [[ -f "$work/service.log" ]] && tail -n 5 "$work/service.log" | sed 's/^/  service: /' >&2
+  exit 1
+}
+
+# Starts the private speech service and waits for its socket.
+start_service() {
+  mkdir -p "$work/conf/modules"
+  cat >"$work/conf/speechd.conf" <<CONF
+AddModule "generic" "sd_generic" "generic.conf"
+DefaultModule generic
+LanguageDefaultModule "en" "generic"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+CONF
+  cat >"$work/conf/modules/generic.conf" <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \'\$DATA\' >> $said"
+AddVoice "en" "MALE1" "en"
+CONF
+  speech-dispatcher -s -t 0 -C "$work/conf" -c unix_socket -S "$socket" \
+    >"$work/service.log" 2>&1 &
+  service=$!
+  pids+=("$service")
+  local deadline=$((SECONDS + 30))
+  until [[ -S "$socket" ]]; do
+    ((SECONDS < deadline)) || fail "the speech service did not start"
+    sleep 0.1
+  done
+}
+
+start_game() {
+  "$GAME" "$@" 2>"$work/stderr" &
+  pid=$!
+  id=$(find_window "$GAME" "$pid")
+  xdotool mousemove --window "$id" 700 40  # keys go to the window under the pointer
+  sleep 1
+}
+
+# wait_said TEXT: waits until a line of the said file is TEXT.
+wait_said() {
+  local deadline=$((SECONDS + 20))
+  until [[ -f "$said" ]] && grep -qxF -- "$1" "$said"; do
+    ((SECONDS < deadline)) || fail "\"$1\" was not said"
+    sleep 0.1
+  done
+}
+
+# count TEXT: how many lines of the said file are TEXT.
+count() {
+  [[ -f "$said" ]] || { echo 0; return; }
+  grep -cxF -- "$1" "$said" || true
+}
+
+# Help opens and closes again; with speech on its title is said.
+open_and_close_help() {
+  xdotool key F1
+  sleep 0.5
+  xdotool key F1
+  sleep 0.3
+}
+
+expect_running() {
+  kill -0 "$pid" 2>/dev/null || fail "the program ended: $1"
+}
+
+end_game() {
+  "$SEND_CLOSE" "$id"
+  wait_exit "$pid" 15 >"$work/status" || fail "the program did not end"
+  pid=""
+  [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
+}
+
+# A line said to mark a point in time: nothing the program says after it can come before it.
+mark() {
+  spd-say -w -P message "$1"
+}
+
+libspeechd_loaded() {
+  grep -q 'libspeechd' "/proc/$pid/maps"
+}
+
+case_option() {
+  start_service
+  start_game --speech
+  open_and_close_help
+  wait_said "$TITLE"
+  libspeechd_loaded || fail "speech is on without the library loaded"
+  end_game
+  [[ ! -e "$XDG_STATE_HOME" ]] || [[ -z $(find "$XDG_STATE_HOME" -name speech) ]] ||
+    fail "an option was kept as the player's choice"
+}
+
+case_toggle() {
+  start_service
+  start_game --speech
+  xdotool key ctrl+s  # off: nothing more is said
+  open_and_close_help
+  mark "after help while off"
+  wait_said "after help while off"
+  [[ $(count "$TITLE") == 0 ]] || fail "help was read out with speech off"
+  xdotool key ctrl+s
+  wait_said "Speech on"
+  open_and_close_help
+  wait_said "$TITLE"
+  end_game
+  [[ $(cat "$XDG_STATE_HOME"/*/speech) == on ]] || fail "the choice was not kept"
+  # The kept choice wins over an option-less start: on at once.
+  : >"$said"
+  start_game
+  open_and_close_help
+  wait_said "$TITLE"
+  end_game
+}
+
+# A private session bus with a stand-in accessibility bus whose screen-reader flag is FLAG.
+start_bus() {
+  cat >"$work/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$work/bus</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile >"$work/bus.log" 2>&1 &
+  pids+=($!)
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+  local deadline=$((SECONDS + 20))
+  until [[ -S "$work/bus" ]]; do
+    ((SECONDS < deadline)) || fail "the session bus did not start"
+    sleep 0.1
+  done
+  /usr/bin/python3 "$(dirname "$E2E_LIB")/a11y_bus_standin.py" "$1" >"$work/standin.log" 2>&1 &
+  pids+=($!)
+  until gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Get org.a11y.Status ScreenReaderEnabled \
+    >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "the stand-in accessibility bus did not answer"
+    sleep 0.1
+  done
+}
+
+case_flag() {
+  start_service
+  start_bus true
+  start_game
+  open_and_close_help
+  wait_said "$TITLE"
+  end_game
+  # The player's kept choice wins over the desktop's flag; an option wins over both.
+  mkdir -p "$XDG_STATE_HOME/$APP_ID"
+  echo off >"$XDG_STATE_HOME/$APP_ID/speech"
+  : >"$said"
+  start_game
+  open_and_close_help
+  mark "after help, kept off"
+  wait_said "after help, kept off"
+  [[ $(count "$TITLE") == 0 ]] || fail "the kept choice did not win over the desktop's flag"
+  end_game
+  start_game --speech
+  open_and_close_help
+  wait_said "$TITLE"
+  end_game
+}
+
+case_killed() {
+  start_service
+  start_game --speech
+  open_and_close_help
+  wait_said "$TITLE"
+  kill -KILL "$service"
+  wait "$service" 2>/dev/null || true
+  rm -f "$socket"
+  # The game goes on, drawing help as it opens and closes, with nobody to talk to.
+  for _ in 1 2 3; do
+    xdotool key F1
+    sleep 0.3
+    shot "$id" "$work/help.png"
+    xdotool key F1
+    sleep 0.3
+    shot "$id" "$work/game.png"
+    cmp -s "$work/help.png" "$work/game.png" && fail "help did not show"
+    expect_running "after the service was killed"
+  done
+  # A service back again is found on a later line, a second after the last try at the soonest.
+  : >"$said"
+  start_service
+  sleep 1.2
+  open_and_close_help
+  wait_said "$TITLE"
+  end_game
+}
+
+case_nolibrary() {
+  start_service
+  CARDGAMES_SPEECH_LIBRARY=libspeechd-not-here.so.2 start_game --speech
+  for _ in 1 2 3; do open_and_close_help; done
+  xdotool key ctrl+s ctrl+s
+  sleep 0.5
+  expect_running "without the library"
+  end_game
+  [[ $(wc -l <"$work/stderr") == 1 ]] || fail "not one line on standard error: $(cat "$work/stderr")"
+  grep -q '^speech: cannot load libspeechd-not-here.so.2' "$work/stderr" ||
+    fail "standard error does not say why: $(cat "$work/stderr")"
+  [[ $(count "$TITLE") == 0 ]] || fail "something was said without the library"
+}
+
+case_off() {
+  start_service
+  start_game
+  open_and_close_help
+  mark "after help, off"
+  wait_said "after help, off"
+  [[ $(count "$TITLE") == 0 ]] || fail "help was read out with speech off"
+  ! libspeechd_loaded || fail "the library was loaded with speech off"
+  end_game
+  [[ ! -s "$work/stderr" ]] || fail "something on standard error: $(cat "$work/stderr")"
+}
+
+"case_$1"
