@@ -162,10 +162,10 @@ void speakFrame() {
   }
   const bool shown = platform::focusShown();
   const int now = place();
-  // A place that changed by itself is said too, but never over what the game just said: a
-  // pick or a new round moves the focus while its news is being said.
+  // A focus that showed or a place that changed by itself is said too, but never over what the
+  // game just said: a pick or a new round moves (or shows) the focus while its news is said.
   const bool quiet = !(screenShown == Screen::kSpeed && (chosen != 0 || announced));
-  const bool landed = focusMovesHeard > 0 || !spokenFocusShown || (now != spokenPlace && quiet);
+  const bool landed = focusMovesHeard > 0 || (quiet && (!spokenFocusShown || now != spokenPlace));
   if (shown && landed) say(placeText(), SpeechKind::kFocus);
   spokenFocusShown = shown;
   spokenPlace = now;
