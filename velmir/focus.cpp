@@ -5,6 +5,7 @@
 
 #include "platform/focus.h"
 #include "velmir/globals.h"
+#include "velmir/speech.h"
 
 namespace velmir {
 
@@ -133,6 +134,7 @@ void MoveFocus() {
   for (platform::FocusMove move : platform::takeFocusMoves()) {
     Step(move);
     Settle();
+    NoteFocusMove();
   }
   Settle();
   if (const std::optional<Box> box = FocusBox())

@@ -17,6 +17,7 @@
 #include "velmir/help.h"
 #include "velmir/rules.h"
 #include "velmir/screens.h"
+#include "velmir/speech.h"
 #include "velmir/stillness.h"
 
 namespace velmir {
@@ -64,7 +65,10 @@ void ReadClick() {
   if (platform::mouseHits(platform::kMouseLeft) != 0) {
     clk = 1;
     // A press anywhere ends a full trick, before the hit test: the same press may play a card.
-    if (cnt[1] == 4 && cnt[2] == 4) EndTrk();
+    if (cnt[1] == 4 && cnt[2] == 4) {
+      EndTrk();
+      SayTrickEnd();
+    }
   }
 }
 
@@ -121,8 +125,10 @@ void LoopFrame() {
   }
 
   DrawBackground();
-  ReadClick();
+  // The focus settles before a press ends the trick: the press that ends it on the computer's
+  // turn hands the turn to the player, and must not land on the hand the focus then goes to.
   MoveFocus();
+  ReadClick();
   mx = static_cast<float>(platform::mouseX());
   my = static_cast<float>(platform::mouseY());
   // The focus ring goes under the labels, so that it never hides one.
@@ -136,6 +142,7 @@ void LoopFrame() {
   if (scr == kOnePlayerGame || scr == kTwoPlayerGame) GmFrm();
   if (scr == kGameOver) GameOverFrame();
   DrawPointer();
+  SpeakFrame();
   // A still table sleeps until the player acts.
   if (TableStill()) platform::restUntilInput(SleptFrame);
   platform::flipFrame(1);

@@ -24,6 +24,12 @@ void reset() {
   focusHandPlace = 1;
   focusOnTrick = false;
 
+  spokenScreen = -1;
+  spokenGame = kOnePlayerGame;
+  spokenFocusShown = false;
+  focusMovesHeard = 0;
+  spokenScores.fill(0);
+
   plrs.fill(pl{});
   for (auto& row : tbl) row.fill(nullptr);
   cnt.fill(0);

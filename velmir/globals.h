@@ -52,6 +52,13 @@ inline int focusButton = 0;        // start screen: 0 "1Pl", 1 "2Pl", 2 "Exit"
 inline int focusHandPlace = 1;     // game screens: display place 1-8 of the mover's hand
 inline bool focusOnTrick = false;  // game screens: on the press that ends a full trick
 
+// --- speech ---
+inline int spokenScreen = -1;              // the screen last named aloud; -1 names the next one
+inline int spokenGame = kOnePlayerGame;    // the kind of the latest game, for its game-over screen
+inline bool spokenFocusShown = false;      // whether the focus showed as the last frame was spoken
+inline int focusMovesHeard = 0;            // focus moves since the last frame was spoken
+inline std::array<int, 3> spokenScores{};  // seats' scores as last said, for what the table gives
+
 // --- rules ---
 inline std::array<pl, 3> plrs{};                  // seats 1 and 2; slot 0 unused
 inline std::array<std::array<o*, 111>, 3> tbl{};  // table of the trick: [seat][1..cnt]

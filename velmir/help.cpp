@@ -1,5 +1,8 @@
 #include "velmir/help.h"
 
+#include <string>
+
+#include "platform/speech.h"
 #include "velmir/globals.h"
 
 namespace velmir {
@@ -46,15 +49,19 @@ platform::HelpPage HelpFor(int screen) {
                  "  click anywhere to end a full trick.",
                  "  Left, Right (D-pad, left stick): along the hand, scrolling at its ends.",
                  "  Up, Down: to a full trick and back.  Enter, Space, A: play or end it.",
-                 "  Escape or B: back to the start screen."});
+                 "  Escape or B: back to the start screen.",
+                 "  With speech on: T reads the trick, S the scores and turn, H the hands."});
       break;
     default:
-      Add(page, {"  A click, Enter, Space or A: a new game against the computer.",
-                 "  Escape or B: back to the start screen."});
+      Add(page,
+          {"  A click, Enter, Space or A: a new game against the computer.",
+           "  Escape or B: back to the start screen.", "  With speech on: S reads the scores."});
       break;
   }
-  Add(page, {"  F1 or Back: this help.  F11: full screen.", "",
-             "F1, Escape, a click or any pad button closes this help."});
+  Add(page, {"  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off."});
+  if (const std::string problem = platform::speechProblem(); !problem.empty())
+    page.lines.push_back("  Speech: " + problem);
+  Add(page, {"", "F1, Escape, a click or any pad button closes this help."});
   return page;
 }
 

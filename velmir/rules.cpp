@@ -2,6 +2,7 @@
 
 #include "platform/random.h"
 #include "velmir/globals.h"
+#include "velmir/speech.h"
 
 namespace velmir {
 
@@ -56,6 +57,7 @@ int PlyCrd(int p, int slot) {
   card->oy = static_cast<float>(70 - 140 * (p - 1));
   card->ox = static_cast<float>(400 - 800 * ((cnt[p] + p - 1) % 2));
   turn = turn % 2 + 1;
+  SayPlay(p, card->wrt);
   return 1;
 }
 

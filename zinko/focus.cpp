@@ -6,6 +6,7 @@
 #include "platform/help.h"
 #include "platform/input.h"
 #include "zinko/help.h"
+#include "zinko/speech.h"
 
 namespace zinko {
 
@@ -41,6 +42,7 @@ void step(platform::FocusMove move) {
   using platform::FocusMove;
   const int dx = move == FocusMove::kLeft ? -1 : move == FocusMove::kRight ? 1 : 0;
   const int dy = move == FocusMove::kUp ? -1 : move == FocusMove::kDown ? 1 : 0;
+  noteFocusMove();
   switch (screenShown) {
     case Screen::kMenu:
       focusBand = dy < 0 ? 0 : dy > 0 ? 1 : focusBand;
@@ -82,6 +84,7 @@ void focusFrame() {
   platform::setFocusPoint(box.x + box.w / 2, box.y + box.h / 2);
   if (platform::focusShown())
     platform::drawFocusRing(box.x, box.y, box.w, box.h, kRingLight, kRingDark);
+  speakFrame();
 }
 
 void pickByNumber() {

@@ -35,6 +35,12 @@ int focusBand = 0;
 int focusOffer = 0;
 int focusColumn = 0, focusRow = 0;
 
+int spokenScreen = -1;
+int spokenRound = -1;
+int spokenPlace = -1;
+bool spokenFocusShown = false;
+int focusMovesHeard = 0;
+
 void reset() {
   cardSize = kSmallCardSize;
   cellSize = kCellSize;
@@ -69,6 +75,12 @@ void reset() {
   focusOffer = 0;
   focusColumn = focusRow = 0;
   attempts = 0;
+
+  spokenScreen = -1;
+  spokenRound = -1;
+  spokenPlace = -1;
+  spokenFocusShown = false;
+  focusMovesHeard = 0;
 }
 
 }  // namespace zinko

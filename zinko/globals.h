@@ -79,6 +79,13 @@ extern int focusBand;              // menu: 0 Zinko-Memory, 1 Zinko-Speed
 extern int focusOffer;             // Zinko-Speed: bottom card 0-3 before the choice
 extern int focusColumn, focusRow;  // Zinko-Memory: the grid cell
 
+// Speech: what was said last, so that only what changed is said again.
+extern int spokenScreen;       // the Screen last named aloud, as a number; -1 names the next
+extern int spokenRound;        // Zinko-Speed: the round last announced; -1 announces the next
+extern int spokenPlace;        // the focus place last said on the screen; -1 none
+extern bool spokenFocusShown;  // whether the focus showed as the last frame was spoken
+extern int focusMovesHeard;    // focus moves since the last frame was spoken
+
 // Puts every value above back to its state at program start; drops the pictures and the
 // animation timer (call it while the platform that made them is still up).
 void reset();

@@ -1,6 +1,10 @@
 #include "zinko/help.h"
 
 #include <initializer_list>
+#include <string>
+
+#include "platform/speech.h"
+#include "zinko/speech.h"
 
 namespace zinko {
 
@@ -30,6 +34,7 @@ platform::HelpPage helpFor(Screen screen) {
   page.heading = page.border;
   page.text = {kWhite.r, kWhite.g, kWhite.b};
   for (const char* line : kRules) page.lines.emplace_back(line);
+  for (const std::string& line : cardWordsHelp()) page.lines.push_back(line);
   page.lines.emplace_back();
   page.lines.emplace_back("On this screen:");
   switch (screen) {
@@ -39,19 +44,23 @@ platform::HelpPage helpFor(Screen screen) {
                  "  Escape or B: keep the Rekord and quit."});
       break;
     case Screen::kSpeed:
-      add(page, {"  Mouse: click a bottom card; then click anywhere for the next Runde.",
-                 "  1, 2, 3, 4: pick that bottom card.  Left, Right: move the focus.",
-                 "  Enter, Space, A: pick, then deal the next Runde.",
-                 "  Escape or B: back to the menu."});
+      add(page,
+          {"  Mouse: click a bottom card; then click anywhere for the next Runde.",
+           "  1, 2, 3, 4: pick that bottom card.  Left, Right: move the focus.",
+           "  Enter, Space, A: pick, then deal the next Runde.", "  Escape or B: back to the menu.",
+           "  With speech on: S reads the Runde, the Punkte so far and the Rekord."});
       break;
     case Screen::kMemory:
       add(page, {"  Mouse: click a card to turn it over; with three open, click to judge.",
                  "  Arrows (D-pad, left stick): move the focus; it wraps at the edges.",
-                 "  Enter, Space, A: turn over or judge.  Escape or B: back to the menu."});
+                 "  Enter, Space, A: turn over or judge.  Escape or B: back to the menu.",
+                 "  With speech on: T reads the open cards and where they lie."});
       break;
   }
-  add(page, {"  F1 or Back: this help.  F11: full screen.", "",
-             "F1, Escape, a click or any pad button closes this help."});
+  add(page, {"  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off."});
+  if (const std::string problem = platform::speechProblem(); !problem.empty())
+    page.lines.push_back("  Speech: " + problem);
+  add(page, {"", "F1, Escape, a click or any pad button closes this help."});
   return page;
 }
 

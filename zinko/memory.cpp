@@ -8,6 +8,7 @@
 #include "zinko/frame.h"
 #include "zinko/globals.h"
 #include "zinko/rules.h"
+#include "zinko/speech.h"
 
 namespace zinko {
 
@@ -48,7 +49,8 @@ bool handleClick(Knt& card) {
   if (ready == kTableEmpty) return false;
   if (pick3 != kNoPick) {
     // The fourth click judges the three open cards; the card under it is not picked.
-    if (isMatch(pick1, pick2, pick3)) {
+    const bool match = isMatch(pick1, pick2, pick3) == 1;
+    if (match) {
       deck[pick1].hd();
       deck[pick2].hd();
       deck[pick3].hd();
@@ -60,6 +62,7 @@ bool handleClick(Knt& card) {
     pick1 = pick2 = pick3 = kNoPick;
     ready = kLocked;
     attempts = attempts + 1;
+    sayJudgement(match);
   } else if (card.gS() == kStateClosed) {
     if (pick1 == kNoPick) {
       pick1 = card.iN;
@@ -69,6 +72,7 @@ bool handleClick(Knt& card) {
       pick3 = card.iN;
     }
     card.op();
+    sayTurned(card.iN);
     ready = kLocked;
   }
   platform::sleep(kPause);

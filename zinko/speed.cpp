@@ -10,6 +10,7 @@
 #include "zinko/frame.h"
 #include "zinko/globals.h"
 #include "zinko/rules.h"
+#include "zinko/speech.h"
 
 namespace zinko {
 
@@ -54,6 +55,7 @@ void choose(int i) {
     roundPoints = 0;
   }
   chosen = 1;
+  sayPick(i);
   platform::sleep(kPause);
 }
 
@@ -130,6 +132,7 @@ void runSpeed() {
     lastTotal = lastTotal + roundPoints;
   }
 
+  sayGameEnd(lastTotal > record);
   if (lastTotal > record) record = lastTotal;
 }
 
