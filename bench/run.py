@@ -170,9 +170,24 @@ def click_all(window, points, pause):
         time.sleep(pause)
 
 
-def idle_cpu(program_path, title, points, rest, settle, seconds=10):
-    """Process CPU time over wall time of a real window left alone on a screen."""
-    program = Program([program_path])
+def wakeups(pid):
+    """Times all the process's threads have gone to sleep and been woken (voluntary switches)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                for line in status:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except FileNotFoundError:  # a thread that ended meanwhile
+            pass
+    return total
+
+
+def idle_cpu(program_path, title, points, rest, settle, seconds=10, args=()):
+    """Process CPU time over wall time, and wake-ups a second, of a real window left alone on a
+    screen."""
+    program = Program([program_path, *args])
     try:
         window = window_of(program, title)
         time.sleep(1)
@@ -181,9 +196,11 @@ def idle_cpu(program_path, title, points, rest, settle, seconds=10):
         time.sleep(settle)
         if program.process.poll() is not None:
             raise program.failed(f"its window titled {title!r} to stay open")
-        cpu, wall = cpu_seconds(program.process.pid), time.monotonic()
+        pid = program.process.pid
+        cpu, woken, wall = cpu_seconds(pid), wakeups(pid), time.monotonic()
         time.sleep(seconds)
-        return (cpu_seconds(program.process.pid) - cpu) / (time.monotonic() - wall)
+        took = time.monotonic() - wall
+        return (cpu_seconds(pid) - cpu) / took, (wakeups(pid) - woken) / took
     finally:
         program.stop()
 
@@ -311,17 +328,31 @@ def main():
         if wanted(f"{game}.{screen}.frame_cpu"):
             measure(f"{game}.{screen}.frame_cpu", frames)
 
-    # A still screen should cost next to nothing; the start screen of velmir sways and is drawn
-    # every frame. The floor is one whole core.
+    # A still screen should cost next to nothing and sleep until the player acts; the start
+    # screen of velmir sways and is drawn every frame. The CPU floor is one whole core; the
+    # wake-ups' floor is a window that shows a frame 60 times a second, as a loop that never
+    # sleeps does.
+    awake_loop = {}
+
+    def loop_wakeups():
+        if "value" not in awake_loop:
+            _cpu, awake_loop["value"] = idle_cpu(minimal, "minimal_window", [], (10, 10), 2,
+                                                 args=("800", "600"))
+            figure("floor.loop60.wakeups", awake_loop["value"], 60.0, "wakeups_per_s")
+        return awake_loop["value"]
+
     for name, program, title, points, rest, settle in (
             ("zinko.menu.idle_cpu", zinko, "zinko", [], (600, 400), 2),
             ("zinko.memory.idle_cpu", zinko, "zinko", [(500, 190)], (1000, 700), 3),
             ("velmir.game.idle_cpu", velmir, "Velmir", [(400, 470)], (600, 300), 6),
             ("velmir.start.cpu", velmir, "Velmir", [], (700, 40), 2)):
         if wanted(name):
-            measure(name, lambda name=name, program=program, title=title, points=points, rest=rest,
-                    settle=settle: figure(name, idle_cpu(program, title, points, rest, settle), 1.0,
-                                          "cpu_share"))
+            def idle(name=name, program=program, title=title, points=points, rest=rest,
+                     settle=settle):
+                share, woken = idle_cpu(program, title, points, rest, settle)
+                figure(name, share, 1.0, "cpu_share")
+                figure(name.rsplit(".", 1)[0] + ".wakeups", woken, loop_wakeups(), "wakeups_per_s")
+            measure(name, idle)
 
     # Start-up to the first frame shown. Warm: as on every start after the first. Cold: Mesa's
     # shader cache off on both sides, as on a player's first start; its floor draws one textured

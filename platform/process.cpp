@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -50,6 +51,18 @@ int runProgram(int argc, char** argv, void (*entry)()) {
       detail::leaveProgram(1, "cannot enter " + place().directory + ": " + error.message());
   } else if (argc > 0 && argv[0]) {
     place().name = std::filesystem::path(argv[0]).filename().string();
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
+      std::printf(
+          "usage: %s [--speech | --no-speech]\n"
+          "  --speech     say what happens, through the desktop's speech service\n"
+          "  --no-speech  stay silent, whatever the desktop or the last run chose\n"
+          "  --help       show this and end\n"
+          "In the game: F1 help, F11 full screen, Ctrl+S speech on or off.\n",
+          place().name.c_str());
+      detail::leaveProgram(0);
+    }
   }
   catchStopSignals();
   detail::startSpeech(argc, argv);
