@@ -156,14 +156,15 @@ bool saveKeptText(const std::string& path, const std::string& text, const char* 
   if (path.empty()) return false;
   const FileLookup found = lookUp(path);
   // Another user's link, or a pipe or device in the file's place, is left as it is; the player
-  // hears why it was not kept.
-  std::string refusal = found.refusal;
-  if (refusal.empty() && found.exists && !S_ISREG(found.info.st_mode))
+  // hears why it was not kept. A folder that cannot be had is passed over quietly, as before.
+  std::string refusal = found.refusal == kForeignLink ? found.refusal : std::string();
+  if (found.refusal.empty() && found.exists && !S_ISREG(found.info.st_mode))
     refusal = S_ISDIR(found.info.st_mode) ? errorText(EISDIR) : kNotRegular;
   if (!refusal.empty()) {
     std::fprintf(stderr, "%s was not kept in %s: %s\n", what, path.c_str(), refusal.c_str());
     return false;
   }
+  if (!found.refusal.empty()) return false;
   const std::string& target = found.target;
   if (!makeFolders(std::filesystem::path(target).parent_path())) return false;
   removeLeftovers(target);

@@ -235,8 +235,8 @@ band_when_sized() { # W H X Y WHAT: the window sized W x H, its screenshot kept,
 }
 
 # help_when_sized W H STEP: help shown in the window sized W x H, its screenshot kept; the rules'
-# words, the title and the last line in whole glyphs of the font at STEP times its size (the
-# title twice that).
+# words, the title and the last line (or the note that the page is cut) in whole glyphs of the
+# font at STEP times its size (the title twice that).
 help_when_sized() {
   local width=$1 height=$2 step=$3 text count
   xdotool windowsize --sync "$id" "$width" "$height"
@@ -245,13 +245,18 @@ help_when_sized() {
   sleep 1
   shot "$id" "$work/help-sized.png"
   cp "$work/help-sized.png" "$SCREENSHOT_DIR/zinko-help-${width}x$height.png"
-  for text in "Zinko-Memory:" "number," "wrong" "closes" "Zinko"; do
+  for text in "Zinko-Memory:" "number," "wrong" "Zinko"; do
     local scale=$step
     [[ $text == Zinko ]] && scale=$((2 * step))
     count=$("$FIND_TEXT" "$work/help-sized.png" "$text" "$scale") ||
       fail "find_text failed on $text"
     [[ $count == 1 ]] || fail "at ${width}x$height, \"$text\" shows $count times in whole glyphs"
   done
+  # The page's last line, or where it does not fit, the note to enlarge the window: one of them.
+  local last note
+  last=$("$FIND_TEXT" "$work/help-sized.png" closes "$step") || fail "find_text failed on closes"
+  note=$("$FIND_TEXT" "$work/help-sized.png" Enlarge "$step") || fail "find_text failed on Enlarge"
+  ((last + note == 1)) || fail "at ${width}x$height, the last line $last times, the note $note times"
   xdotool key F1
   sleep 0.5
 }

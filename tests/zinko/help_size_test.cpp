@@ -30,7 +30,7 @@ struct SizeCase {
   const char* name;
   int width, height;  // the window: the game's 1024 x 768 times the scale
   int step;           // the font's scale: the window's scale rounded down, at least 1
-  bool cut;           // the menu's page needs 23 rows when wrapped at 62 places (at 0.5)
+  bool cut;           // the menu's page, its lines wrapped, needs more rows than the window has
   bool software;      // only the software renderer draws beyond the size a window opened at
 };
 
@@ -92,7 +92,7 @@ TEST_P(HelpSizeTest, ThePageShowsInWholeGlyphsAtAWholeScale) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, HelpSizeTest,
                          ::testing::Values(SizeCase{"half", 512, 384, 1, true, false},
-                                           SizeCase{"point59", 604, 453, 1, false, false},
+                                           SizeCase{"point59", 604, 453, 1, true, false},
                                            SizeCase{"threequarters", 768, 576, 1, false, false},
                                            SizeCase{"own", 1024, 768, 1, false, false},
                                            SizeCase{"twopoint4", 2458, 1843, 2, false, true}),

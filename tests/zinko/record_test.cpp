@@ -117,16 +117,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 using RecordFileErrorTest = ZinkoSessionTest;
 
-// "./pnt" leads to a device that reads zeros and refuses every write: the write at the end
-// fails when the stream is flushed.
-TEST_F(RecordFileErrorTest, OutputErrorEndsWithStatusMinusOne) {
+// "./pnt" leads to a device that reads zeros and refuses every write: it is neither read nor
+// written, the run ends as always, and one line says the record was not saved there.
+TEST_F(RecordFileErrorTest, ADeviceIsNeitherReadNorWritten) {
   std::filesystem::create_symlink("/dev/full", recordPath());
   Script script(session);
   script.waitForScreen(Screen::kMenu)
-      .check([] { EXPECT_EQ(zinko::record, 0) << "reading the device gives zeros"; })
+      .check([] { EXPECT_EQ(zinko::record, 0) << "no record read from a device"; })
       .escape();
-  EXPECT_EQ(runProgram(script), -1);
-  EXPECT_EQ(session.endMessage(), "stream error: cannot write ./pnt: No space left on device");
+  ::testing::internal::CaptureStderr();
+  const int status = runProgram(script);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(session.endMessage(), "");
+  EXPECT_NE(said.find("the record was not saved in "), std::string::npos) << said;
+  EXPECT_NE(said.find("not a regular file"), std::string::npos) << said;
+  EXPECT_TRUE(std::filesystem::is_symlink(recordPath())) << "the link is left as it was";
 }
 
 }  // namespace
