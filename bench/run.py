@@ -226,8 +226,8 @@ def probe(frames, program_path, *args, drive=None, env=None):
         thread.join(WAIT)
     if driven:
         raise driven[0]
-    millis, kib, _cpu_millis = out.split()
-    return float(millis), float(kib)
+    millis, kib, cpu_millis = out.split()
+    return float(millis), float(kib), float(cpu_millis)
 
 
 def clicks(title, points):
@@ -366,10 +366,17 @@ def main():
 
         # Warm again, against a floor that draws one textured quad: what the game's own start
         # costs beyond the first textured drawing, which no game frame goes without.
+        # The CPU time to the first frame is the goal, reported beside the wall time, which moves
+        # too much between runs to judge by.
         def warm_textured(game=game, program=program, size=size):
-            value, floor = alternate(lambda: probe(1, program)[0],
-                                     lambda: probe(1, minimal, *size, "textured")[0], start_rounds)
-            figure(f"{game}.startup_vs_textured_floor", value, floor, "ms")
+            runs, floors = [], []
+            for _ in range(start_rounds):
+                runs.append(probe(1, program))
+                floors.append(probe(1, minimal, *size, "textured"))
+            median = lambda items, i: statistics.median(item[i] for item in items)
+            figure(f"{game}.startup_vs_textured_floor", median(runs, 0), median(floors, 0), "ms")
+            figure(f"{game}.startup_cpu_vs_textured_floor", median(runs, 2), median(floors, 2),
+                   "ms_cpu")
 
         def cold(game=game, program=program, size=size):
             value, floor = alternate(lambda: probe(1, program, env=COLD)[0],

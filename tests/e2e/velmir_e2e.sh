@@ -371,10 +371,13 @@ case_signal() {
 }
 
 # The focus ring's light colour, and where its left side crosses the middle row of a place: a
-# strip just left of it.
+# strip just left of it. The ring lies under the labels, so on a button it shows through the
+# swaying highlight behind the label, a little darker in blue.
 ring="225 225 255"
+ring_under_highlight="225 225 239"
 ring_left_of() { # FILE X Y: the ring's colour in the strip 20 pixels wide left of (X, Y)
-  has_colour "$1" $(($2 - 20)) $(($3 - 5)) 20 10 "$ring"
+  has_colour "$1" $(($2 - 20)) $(($3 - 5)) 20 10 "$ring" ||
+    has_colour "$1" $(($2 - 20)) $(($3 - 5)) 20 10 "$ring_under_highlight"
 }
 
 # A one-player game started and a card played with keys alone: no click, and the pointer stays

@@ -15,6 +15,7 @@
 
 #include "platform/input.h"
 #include "platform/testing/session.h"
+#include "tests/support/spoken_lines.h"
 #include "tests/velmir/cases.h"
 #include "tests/velmir/headless.h"
 #include "velmir/game.h"
@@ -43,20 +44,9 @@ const std::string kGameKeys =
 const std::string kOnePlayer = "Game against the computer. " + kGameKeys;
 const std::string kTwoPlayers = "Game for two players. " + kGameKeys;
 
-SpokenLine Event(const std::string& text) {
-  return {text, SpeechKind::kEvent};
-}
-SpokenLine Focus(const std::string& text) {
-  return {text, SpeechKind::kFocus};
-}
-
-std::string Shown(const std::vector<SpokenLine>& lines) {
-  std::string text;
-  for (const SpokenLine& line : lines)
-    text +=
-        std::string(line.kind == SpeechKind::kFocus ? "  focus: " : "  event: ") + line.text + "\n";
-  return text;
-}
+constexpr auto Event = support::event;
+constexpr auto Focus = support::focus;
+constexpr auto Shown = support::shown;
 
 class SpeechTest : public HeadlessTest {
  protected:

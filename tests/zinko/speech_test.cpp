@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/spoken_lines.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/attributes.h"
 #include "zinko/globals.h"
@@ -38,20 +39,9 @@ using platform::SpeechKind;
 using platform::testing::DrawCall;
 using platform::testing::SpokenLine;
 
-SpokenLine event(const std::string& text) {
-  return {text, SpeechKind::kEvent};
-}
-SpokenLine focus(const std::string& text) {
-  return {text, SpeechKind::kFocus};
-}
-
-std::string shown(const std::vector<SpokenLine>& lines) {
-  std::string text;
-  for (const SpokenLine& line : lines)
-    text +=
-        std::string(line.kind == SpeechKind::kFocus ? "  focus: " : "  event: ") + line.text + "\n";
-  return text;
-}
+constexpr auto event = support::event;
+constexpr auto focus = support::focus;
+constexpr auto shown = support::shown;
 
 std::string menuLine(int record, int last) {
   return "Menu. Up and Down choose, Enter starts, Escape quits, F1 help. Record " +
