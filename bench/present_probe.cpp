@@ -1,6 +1,7 @@
 // Preloaded into a game for start-up and memory figures: at the Nth shown frame (PROBE_FRAMES),
 // or once PROBE_MS milliseconds have passed since the first (a still screen shows no frames, so
-// time is what counts there; checked whenever the game reads its window messages), it writes the
+// time is what counts there; checked whenever the game reads its window messages or waits for
+// them, a wait cut short at that time), it writes the
 // monotonic time, the peak resident size and the CPU time used to the file named by PROBE_OUT and
 // ends the process. The game itself is not changed; this library only wraps SDL_RenderPresent and
 // the event pump.
@@ -79,6 +80,21 @@ extern "C" int SDL_PollEvent(SDL_Event* event) {
   static Poll real = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
   reportWhenTimeIsUp();
   return real(event);
+}
+
+// A still screen sleeps in this wait: it ends at the reporting time at the latest.
+extern "C" int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
+  using Wait = int (*)(SDL_Event*, int);
+  static Wait real = reinterpret_cast<Wait>(dlsym(RTLD_NEXT, "SDL_WaitEventTimeout"));
+  static const long long wantedNs = setting("PROBE_MS") * 1000000LL;
+  reportWhenTimeIsUp();
+  if (wantedNs > 0 && firstShownNs > 0) {
+    const long long leftMs = (firstShownNs + wantedNs - nowNs()) / 1000000 + 1;
+    if (timeout < 0 || leftMs < timeout) timeout = static_cast<int>(std::max(0LL, leftMs));
+  }
+  const int got = real(event, timeout);
+  reportWhenTimeIsUp();
+  return got;
 }
 
 extern "C" void SDL_PumpEvents() {
