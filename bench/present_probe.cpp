@@ -4,7 +4,8 @@
 // them, a wait cut short at that time), it writes the
 // monotonic time, the peak resident size and the CPU time used to the file named by PROBE_OUT and
 // ends the process. The game itself is not changed; this library only wraps SDL_RenderPresent and
-// the event pump.
+// the event pump. With PROBE_LOG set instead, it only appends the monotonic time of every frame
+// shown to the file it names, one line each, and the game runs on.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -62,6 +63,13 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   static long frames = 0;
   static const long wanted = std::max(1L, setting("PROBE_FRAMES"));
   real(renderer);
+  if (const char* log = std::getenv("PROBE_LOG")) {
+    if (std::FILE* file = std::fopen(log, "a")) {
+      std::fprintf(file, "%lld\n", nowNs());
+      std::fclose(file);
+    }
+    return;
+  }
   if (firstShownNs == 0) firstShownNs = nowNs();
   if (++frames >= wanted && setting("PROBE_MS") == 0) report();
 }

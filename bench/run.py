@@ -205,6 +205,35 @@ def idle_cpu(program_path, title, points, rest, settle, seconds=10, args=()):
         program.stop()
 
 
+def input_to_frame(program_path, title, keys, awake, rounds):
+    """Milliseconds from a key sent to a still screen to the next frame shown, the median of
+    rounds; `awake` keeps the screen from sleeping (CARDGAMES_NEVER_SLEEP)."""
+    log = tempfile.NamedTemporaryFile(prefix="bench-presents-", delete=False)
+    log.close()
+    env = {"LD_PRELOAD": os.path.abspath(path("bench", "libpresent_probe.so")), "PROBE_LOG": log.name}
+    if awake:
+        env["CARDGAMES_NEVER_SLEEP"] = "1"
+    program = Program([program_path], env)
+    try:
+        window = window_of(program, title)
+        xdotool("mousemove", "--window", window, "10", "10")
+        took = []
+        for i in range(rounds):
+            time.sleep(1.5)  # still, and asleep unless kept awake
+            sent = time.monotonic_ns()
+            xdotool("key", "--window", window, keys[i % len(keys)])
+            time.sleep(0.5)
+            with open(log.name) as shown:
+                after = [int(line) for line in shown if line.strip() and int(line) > sent]
+            if not after:
+                raise program.failed(f"a frame shown after key {keys[i % len(keys)]}")
+            took.append((min(after) - sent) / 1e6)
+        return statistics.median(took)
+    finally:
+        program.stop()
+        os.unlink(log.name)
+
+
 def probe(frames, program_path, *args, drive=None, env=None):
     """Start-up time (ms) and peak resident size (KiB) of a real window at the given frame."""
     command = [path("bench", "launch_probe"), os.path.abspath(path("bench", "libpresent_probe.so")),
@@ -353,6 +382,18 @@ def main():
                 figure(name, share, 1.0, "cpu_share")
                 figure(name.rsplit(".", 1)[0] + ".wakeups", woken, loop_wakeups(), "wakeups_per_s")
             measure(name, idle)
+
+    # A key on a still screen is answered as fast asleep as awake: the time from the key sent to
+    # the next frame shown, zinko's menu asleep against the same menu kept awake.
+    def input_latency():
+        rounds = 6 if QUICK else 12
+        # The first Down shows the focus on the upper band; then Down and Up move it.
+        keys = ["Down"] + ["Down", "Up"] * rounds
+        value = input_to_frame(zinko, "zinko", keys, False, rounds)
+        floor = input_to_frame(zinko, "zinko", keys, True, rounds)
+        figure("zinko.menu.input_to_frame_asleep_vs_awake", value, floor, "ms")
+    if wanted("input_to_frame"):
+        measure("input_to_frame", input_latency)
 
     # Start-up to the first frame shown. Warm: as on every start after the first. Cold: Mesa's
     # shader cache off on both sides, as on a player's first start; its floor draws one textured

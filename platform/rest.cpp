@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/clock.h"
@@ -151,8 +152,10 @@ void restIfAsked(int sync, bool repeated) {
   r.framesSlept = 0;
   r.lastSync = sync;
   const bool headlessSession = headless().active;
-  if (!asked || !repeated || (headlessSession && !headless().sleepWhenStill) || somethingWaits() ||
-      dueReached()) {
+  // For measuring what sleeping changes: CARDGAMES_NEVER_SLEEP keeps still screens awake.
+  static const bool neverSleep = std::getenv("CARDGAMES_NEVER_SLEEP") != nullptr;
+  if (!asked || !repeated || (headlessSession && !headless().sleepWhenStill) ||
+      (!headlessSession && neverSleep) || somethingWaits() || dueReached()) {
     r.handled = 0;
     return;
   }
