@@ -324,6 +324,21 @@ display_lost_at_logout() {
   ! grep -q 'display was lost' "$work/said" || fail "it ended as a lost display: $(cat "$work/said")"
 }
 
+# Whether the program slept through two seconds: its threads' voluntary switches grew by fewer
+# than 30 (a frame loop that never sleeps makes over 120 of them).
+asleep_for_two_seconds() {
+  local before after
+  before=$(cat /proc/"$pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }')
+  sleep 2
+  after=$(cat /proc/"$pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }')
+  echo "asleep: $((after - before)) wake-ups in 2 s"
+  ((after - before < 30))
+}
+
+ring_shown_at() { # Y: the ring shows on the band whose text is at Y
+  shot "$id" "$work/ring.png" && ring_above "$work/ring.png" "$1"
+}
+
 # Without a display the program says so in one line and ends by itself, writing nothing.
 no_display_at_all() {
   expect_no_display "$work/zinko" "$work" || fail "not the one line and the end it should be"
@@ -473,6 +488,23 @@ case "${1:-}" in
       [[ ! -e "$work/pnt" ]] || fail "$closer closing help saved the record"
       [[ "$(screen_now)" == menu ]] || fail "$closer closing help left the menu"
     done
+    escape_ends_program
+    ;;
+  asleep)
+    # A still screen sleeps, and a key and a click on it are answered as on an awake one. Asleep
+    # first: all the program's threads went to sleep a few times in two seconds, where a screen
+    # shown 60 times a second does so over a hundred times.
+    start
+    wait_screen menu
+    sleep 2
+    asleep_for_two_seconds || fail "the still menu does not sleep"
+    xdotool key Down # shows the ring on Zinko-Memory
+    wait_until 30 ring_shown_at 112 || fail "the sleeping menu did not show the ring for Down"
+    asleep_for_two_seconds || fail "the menu with its ring does not sleep"
+    click "$id" 400 560 # the Zinko-Speed band
+    wait_screen speed
+    xdotool key Escape
+    wait_screen menu
     escape_ends_program
     ;;
   quick_keys)
