@@ -44,6 +44,15 @@ void HeadlessTest::ClickAt(int frame, Point p) {
   At(frame, [this, p] { session.clickMouse(p.x, p.y); });
 }
 
+int HeadlessTest::Keys(int from, const std::vector<int>& keys) {
+  int frame = from;
+  for (int key : keys) {
+    At(frame, [this, key] { session.tapKey(key); });
+    frame += 2;
+  }
+  return frame;
+}
+
 int HeadlessTest::RunTo(int last) {
   At(last, [this] { session.stop(); });
   const int status = session.run(velmir::Main);

@@ -37,6 +37,8 @@ class HeadlessTest : public ::testing::Test {
   void At(int frame, std::function<void()> fn);
   // A move, press and release at (x, y) after frame `frame`: the next frame sees a press.
   void ClickAt(int frame, Point p);
+  // Taps the keys one every other frame from frame `from` on; returns the frame after the last.
+  int Keys(int from, const std::vector<int>& keys);
   // Runs the program until frame `last` has been shown and returns kStopped. The test fails if
   // the program ends before that frame or if anything scheduled never ran.
   int RunTo(int last);

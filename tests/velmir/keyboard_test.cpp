@@ -55,15 +55,6 @@ bool TextShown(const std::vector<platform::testing::DrawCall>& calls, const std:
 
 class KeyboardTest : public HeadlessTest {
  protected:
-  // Taps the keys one every other frame from frame `from` on; returns the frame after the last.
-  int Keys(int from, const std::vector<int>& keys) {
-    int frame = from;
-    for (int key : keys) {
-      At(frame, [this, key] { session.tapKey(key); });
-      frame += 2;
-    }
-    return frame;
-  }
   std::optional<Ring> RingNow() const { return RingShown(session.drawnCalls()); }
 };
 

@@ -59,15 +59,6 @@ class SpeechTest : public HeadlessTest {
     platform::setSpeechOn(false);
     HeadlessTest::TearDown();
   }
-  // Taps the keys one every other frame from frame `from` on; returns the frame after the last.
-  int Keys(int from, const std::vector<int>& keys) {
-    int frame = from;
-    for (int key : keys) {
-      At(frame, [this, key] { session.tapKey(key); });
-      frame += 2;
-    }
-    return frame;
-  }
 };
 
 struct SayCase {
