@@ -184,10 +184,10 @@ def wakeups(pid):
     return total
 
 
-def idle_cpu(program_path, title, points, rest, settle, seconds=10, args=()):
+def idle_cpu(program_path, title, points, rest, settle, seconds=10, args=(), env=None):
     """Process CPU time over wall time, and wake-ups a second, of a real window left alone on a
     screen."""
-    program = Program([program_path, *args])
+    program = Program([program_path, *args], env)
     try:
         window = window_of(program, title)
         time.sleep(1)
@@ -231,6 +231,112 @@ def input_to_frame(program_path, title, keys, awake, rounds):
         return statistics.median(took)
     finally:
         program.stop()
+        os.unlink(log.name)
+
+
+class SpeechService:
+    """A speech-dispatcher of the measurement's own, on a socket of its own: its generic module
+    appends each line it is given to a file, and sound goes to ALSA's null device. `env` points
+    a game at it and forbids the library to start the player's own service."""
+
+    def __init__(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="bench-speech-")
+        folder = self.folder.name
+        os.makedirs(os.path.join(folder, "conf", "modules"))
+        os.makedirs(os.path.join(folder, "config", "speech-dispatcher"))
+        with open(os.path.join(folder, "config", "speech-dispatcher", "speechd.conf"), "w") as conf:
+            conf.write("DisableAutoSpawn\n")
+        self.said = os.path.join(folder, "said.txt")
+        with open(os.path.join(folder, "conf", "speechd.conf"), "w") as conf:
+            conf.write('AddModule "generic" "sd_generic" "generic.conf"\nDefaultModule generic\n'
+                       'LanguageDefaultModule "en" "generic"\nAudioOutputMethod "alsa"\n'
+                       'AudioALSADevice "null"\n')
+        with open(os.path.join(folder, "conf", "modules", "generic.conf"), "w") as conf:
+            conf.write(f"GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> {self.said}\"\n"
+                       'AddVoice "en" "MALE1" "en"\n')
+        socket = os.path.join(folder, "speechd.sock")
+        self.process = subprocess.Popen(
+            ["speech-dispatcher", "-s", "-t", "0", "-C", os.path.join(folder, "conf"),
+             "-c", "unix_socket", "-S", socket],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        deadline = time.monotonic() + WAIT
+        while not os.path.exists(socket):
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                self.stop()
+                raise MeasureFailed("a speech-dispatcher of the measurement's own to start")
+            time.sleep(0.1)
+        self.env = {"SPEECHD_ADDRESS": f"unix_socket:{socket}",
+                    "XDG_CONFIG_HOME": os.path.join(folder, "config")}
+
+    def lines(self):
+        try:
+            with open(self.said) as said:
+                return [line.rstrip("\n") for line in said]
+        except FileNotFoundError:
+            return []
+
+    def stop(self):
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        self.folder.cleanup()
+
+
+def spoken_idle_cpu(program_path, title, points, rest, settle):
+    """idle_cpu with speech on, talking to a service of the run's own; fails unless the game was
+    heard."""
+    service = SpeechService()
+    try:
+        share, woken = idle_cpu(program_path, title, points, rest, settle, args=("--speech",),
+                                env=service.env)
+        if not service.lines():
+            raise MeasureFailed(f"{program_path} --speech said nothing to the service")
+        return share, woken
+    finally:
+        service.stop()
+
+
+def frame_gaps_around_keys(program_path, title, keys, speech):
+    """The longest time between two frames shown (ms), over the quarter second after each key of
+    keys sent a quarter second apart, on a screen drawn every frame; with speech on (each key
+    moves the focus, and its place is said) or off."""
+    log = tempfile.NamedTemporaryFile(prefix="bench-presents-", delete=False)
+    log.close()
+    env = {"LD_PRELOAD": os.path.abspath(path("bench", "libpresent_probe.so")), "PROBE_LOG": log.name}
+    service = SpeechService() if speech else None
+    if service:
+        env.update(service.env)
+    program = Program([program_path, "--speech" if speech else "--no-speech"], env)
+    try:
+        window = window_of(program, title)
+        xdotool("mousemove", "--window", window, "700", "40")  # keys go where the pointer is
+        time.sleep(2)
+        sent = []
+        for key in keys:
+            sent.append(time.monotonic_ns())
+            xdotool("key", "--window", window, key)
+            time.sleep(0.25)
+        time.sleep(0.25)
+        with open(log.name) as shown:
+            frames = sorted(int(line) for line in shown if line.strip())
+        if program.process.poll() is not None:
+            raise program.failed(f"its window titled {title!r} to stay open")
+        if service and len(service.lines()) < len(keys):
+            raise MeasureFailed(f"{program_path}: {len(service.lines())} lines said for "
+                                f"{len(keys)} focus moves")
+        longest = 0.0
+        for at in sent:
+            around = [t for t in frames if at <= t <= at + 250_000_000]
+            if len(around) < 10:
+                raise program.failed(f"frames drawn on after a key sent at {at}")
+            longest = max(longest, max(b - a for a, b in zip(around, around[1:])) / 1e6)
+        return longest
+    finally:
+        program.stop()
+        if service:
+            service.stop()
         os.unlink(log.name)
 
 
@@ -382,6 +488,31 @@ def main():
                 figure(name, share, 1.0, "cpu_share")
                 figure(name.rsplit(".", 1)[0] + ".wakeups", woken, loop_wakeups(), "wakeups_per_s")
             measure(name, idle)
+
+    # Speech on: a still screen stays as cheap as with speech off (the speech thread waits
+    # without waking), and moving the focus, which says where it lands, keeps frames at their
+    # pace: velmir's start screen is drawn every frame, so every gap between two frames shows.
+    for name, program, title, points, rest, settle in (
+            ("zinko.menu.idle_cpu_speech_on", zinko, "zinko", [], (600, 400), 2),
+            ("velmir.game.idle_cpu_speech_on", velmir, "Velmir", [(400, 470)], (600, 300), 6)):
+        if wanted(name):
+            def spoken_idle(name=name, program=program, title=title, points=points, rest=rest,
+                            settle=settle):
+                share, woken = spoken_idle_cpu(program, title, points, rest, settle)
+                figure(name, share, 1.0, "cpu_share")
+                figure(name.replace("idle_cpu", "wakeups"), woken, loop_wakeups(), "wakeups_per_s")
+            measure(name, spoken_idle)
+
+    def spoken_focus_moves():
+        keys = ["Down", "Down", "Up", "Up"] * (3 if QUICK else 8)
+        on = statistics.median(frame_gaps_around_keys(velmir, "Velmir", keys, True)
+                               for _ in range(1 if QUICK else 3))
+        off = statistics.median(frame_gaps_around_keys(velmir, "Velmir", keys, False)
+                                for _ in range(1 if QUICK else 3))
+        figure("velmir.start.longest_frame_gap_focus_moves_speech_on_vs_off", on, off, "ms")
+        figure("velmir.start.longest_frame_gap_focus_moves_speech_on_vs_17ms", on, 17.0, "ms")
+    if wanted("focus_moves"):
+        measure("focus_moves", spoken_focus_moves)
 
     # A key on a still screen is answered as fast asleep as awake: the time from the key sent to
     # the next frame shown, zinko's menu asleep against the same menu kept awake.

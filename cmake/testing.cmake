@@ -1,5 +1,24 @@
 # Helpers for registering tests.
 
+# The headers nearly every test file includes (GoogleTest and the standard library, listed in
+# tests/support/precompiled.h) are parsed once for the whole build, in this target, and every
+# test program uses that precompiled copy: parsing them took about a third of each test file's
+# compile.
+add_library(cardgames_test_headers OBJECT ${PROJECT_SOURCE_DIR}/tests/support/precompiled.cpp)
+target_link_libraries(cardgames_test_headers PRIVATE GTest::gtest)
+target_precompile_headers(cardgames_test_headers PRIVATE
+  ${PROJECT_SOURCE_DIR}/tests/support/precompiled.h)
+
+# cardgames_test_headers(TARGET): TARGET's files are compiled with the shared precompiled headers.
+# Registering a program with cardgames_add_gtest does this already.
+function(cardgames_test_headers target)
+  get_target_property(done ${target} CARDGAMES_TEST_HEADERS)
+  if(NOT done)
+    target_precompile_headers(${target} REUSE_FROM cardgames_test_headers)
+    set_target_properties(${target} PROPERTIES CARDGAMES_TEST_HEADERS ON)
+  endif()
+endfunction()
+
 # cardgames_add_gtest(TARGET LABELS <labels> [SHARDS <n>] [TIMEOUT <s>] [NAME <name>]
 #                     [FILTER <gtest filter>]): a GoogleTest program as CTest tests, the whole
 # program in one process or cut into n shards that run side by side (NAME.1of3, ...; NAME is
@@ -8,6 +27,7 @@
 #   build/dev/tests/zinko/zinko_tests --gtest_filter='MenuTest.*'
 function(cardgames_add_gtest target)
   cmake_parse_arguments(arg "" "SHARDS;TIMEOUT;NAME;FILTER" "LABELS" ${ARGN})
+  cardgames_test_headers(${target})
   if(NOT arg_NAME)
     set(arg_NAME ${target})
   endif()

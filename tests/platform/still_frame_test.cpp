@@ -113,7 +113,7 @@ TEST_P(StillFrameTest, OnlyAChangedFrameIsDrawn) {
   EXPECT_EQ(session_->framesShown(), 5) << "every flip counts as shown";
 }
 
-const Rgb kOrange{200, 100, 0}, kBlack{0, 0, 0}, kGreen{0, 255, 0};
+const Rgb kOrange{200, 100, 0}, kGreen{0, 255, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, StillFrameTest,

@@ -82,7 +82,6 @@ class ZinkoTour {
   std::set<std::string> seen_;
   int triples_ = 0;
   int rounds_ = 0;
-  int wait_ = 0;
 };
 
 }  // namespace reliability

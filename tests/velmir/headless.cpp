@@ -130,11 +130,12 @@ TextPixels SampleText(const Frame& frame, const std::vector<DrawnText>& texts) {
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       int lit = 0;
-      for (auto [ox, oy] : {std::pair{0.0, 0.0},
-                            {-kReach, -kReach},
-                            {kReach, -kReach},
-                            {-kReach, kReach},
-                            {kReach, kReach}}) {
+      for (const std::pair<double, double>& offset : {std::pair{0.0, 0.0},
+                                                      {-kReach, -kReach},
+                                                      {kReach, -kReach},
+                                                      {-kReach, kReach},
+                                                      {kReach, kReach}}) {
+        const double ox = offset.first, oy = offset.second;
         const bool any = std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) {
           return LitAt(t, x + 0.5 + ox, y + 0.5 + oy);
         });

@@ -43,7 +43,8 @@ class LeavingTest : public ScreensTest, public ::testing::WithParamInterface<std
 };
 
 TEST_P(LeavingTest, GamesReturnToStartAndStartEnds) {
-  const auto [screen, way] = GetParam();
+  const int screen = std::get<0>(GetParam());
+  const Way way = std::get<1>(GetParam());
   ReachScreen(screen);
   At(5, [&, screen] {
     ASSERT_EQ(scr, screen);
@@ -97,7 +98,7 @@ class StopSignalTest : public ScreensTest,
 };
 
 TEST_P(StopSignalTest, EndsFromEveryScreen) {
-  const auto [screen, signal] = GetParam();
+  const int screen = std::get<0>(GetParam()), signal = std::get<1>(GetParam());
   ReachScreen(screen);
   At(5, [&, screen, signal] {
     ASSERT_EQ(scr, screen);

@@ -129,7 +129,7 @@ TEST_P(WhatIsSaid, AfterTheKeys) {
   Script script(session);
   script.frames(2);
   for (int key : GetParam().keys) script.key(key).frames(1);
-  script.frames(2).check([this] {
+  script.frames(2).check([] {
     const std::vector<SpokenLine> said = platform::testing::takeSpoken();
     EXPECT_EQ(said, GetParam().said) << "said:\n" << shown(said);
   });
