@@ -64,6 +64,30 @@ bool movedOnDesktop(int gameX, int gameY) {
   return std::abs(now.x - then.x) >= slack || std::abs(now.y - then.y) >= slack;
 }
 
+// Where the window system tells no window's place (Wayland), the pointer's place on the desktop
+// cannot be worked out, and a window made full screen or resized moves a still pointer within
+// it. There, the pointer's reports within this time of a change of the window only mark where
+// it now rests: a player moving the mouse goes on moving and takes over right after.
+constexpr std::int64_t kWindowSettleMicros = 500'000;
+
+bool windowPlaceUnknown() {
+  if (detail::headless().active) return detail::headless().windowPlaceUnknown;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "wayland") == 0;
+}
+
+// The pointer, now at (gameX, gameY), reported while the focus leads.
+void pointerReported(int gameX, int gameY) {
+  detail::FocusState& focus = input().focus;
+  const std::int64_t changedAt = focus.windowChangedAt;
+  if (changedAt != detail::FocusState::kNever &&
+      detail::microsecondClock() - changedAt <= kWindowSettleMicros) {
+    focus.desktop = detail::desktopPointer(gameX, gameY);
+    return;
+  }
+  if (movedOnDesktop(gameX, gameY)) detail::mouseTookOver();
+}
+
 void handleKeyDown(const SDL_KeyboardEvent& key) {
   const int code = detail::virtualKeyOf(key.keysym.sym);
   const std::optional<FocusMove> move = focusMoveOf(code);
@@ -72,6 +96,7 @@ void handleKeyDown(const SDL_KeyboardEvent& key) {
     return;
   }
   if (key.keysym.sym == SDLK_F11) {
+    detail::windowChanging();
     detail::toggleFullScreen();  // the platform's own key, never seen by a game
     return;
   }
@@ -118,8 +143,7 @@ void handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       // Only the player moving the mouse takes over: a window shown, moved, resized or made full
       // screen under a still pointer sends motion too.
-      if (state.focus.leads && movedOnDesktop(event.motion.x, event.motion.y))
-        detail::mouseTookOver();
+      if (state.focus.leads) pointerReported(event.motion.x, event.motion.y);
       state.x = event.motion.x;
       state.y = event.motion.y;
       break;
@@ -136,14 +160,17 @@ void handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
           state.forgetPresses();  // presses seen around an activation change are not trusted
           break;
-        case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          detail::windowChanging();
           detail::display().redraw = true;  // what the window showed may be gone
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          detail::display().redraw = true;
           break;
         default:
           break;
@@ -269,7 +296,7 @@ DesktopPoint desktopPointer(int gameX, int gameY) {
   // Elsewhere the game's pixels are mapped back to the window's as the renderer maps them there:
   // scaled, past the bars.
   int windowX = 0, windowY = 0;
-  if (d.window) SDL_GetWindowPosition(d.window, &windowX, &windowY);
+  if (d.window && !windowPlaceUnknown()) SDL_GetWindowPosition(d.window, &windowX, &windowY);
   float scaleX = 1, scaleY = 1;
   SDL_Rect viewport{};
   if (d.renderer) {
@@ -279,6 +306,10 @@ DesktopPoint desktopPointer(int gameX, int gameY) {
   return {windowX + (gameX + viewport.x) * static_cast<double>(scaleX),
           windowY + (gameY + viewport.y) * static_cast<double>(scaleY),
           std::max(1.0, static_cast<double>(std::max(scaleX, scaleY)))};
+}
+
+void windowChanging() {
+  if (windowPlaceUnknown()) input().focus.windowChangedAt = microsecondClock();
 }
 
 int virtualKeyOf(SDL_Keycode key) {

@@ -74,6 +74,7 @@ struct Headless {
   testing::Frame windowFrame;           // the window read back as the frame was shown
   std::string endMessage;               // what the program said as the last run ended
   SDL_Joystick* pads[2] = {};           // the session's virtual pads, while plugged in
+  bool windowPlaceUnknown = false;      // as under Wayland, where no window's place is told
 };
 
 // The clock: the system's monotonic clock, or the manual one of tests and benchmarks. Both are
@@ -124,6 +125,10 @@ struct FocusState {
   bool pressedInFrame = false;  // a press reached the left button since the messages were read
   int framesHeld = 0;           // frames the oldest held key has waited
   DesktopPoint desktop;         // the pointer on the desktop as the focus took the lead
+  // When the window last changed its size or state (microsecond clock), where the window system
+  // tells no window's place; kNever before any change.
+  static constexpr std::int64_t kNever = INT64_MIN;
+  std::int64_t windowChangedAt = kNever;
 };
 
 struct InputState {
@@ -370,6 +375,9 @@ void lead();
 // The pointer on the desktop, given where it is in the game's pixels: the window system's own
 // answer where it has one, else the window's place plus the pointer's place inside it.
 DesktopPoint desktopPointer(int gameX, int gameY);
+// The window changed its size or state (full screen, maximised, back): where the window system
+// tells no window's place, the pointer's reports just after only mark where it now rests.
+void windowChanging();
 // A new frame's messages are about to be read: keys held back from the last one go first.
 void focusFrameStarts();
 

@@ -393,6 +393,9 @@ void HeadlessSession::setWindowSize(int width, int height) {
   SDL_SetWindowSize(window, width, height);
   detail::headless().windowShown = [] { readWindowInto(detail::headless().windowFrame); };
 }
+void HeadlessSession::hideWindowPlace() {
+  detail::headless().windowPlaceUnknown = true;
+}
 const Frame& HeadlessSession::grabWindow() const {
   return detail::headless().windowFrame;
 }

@@ -171,6 +171,9 @@ class HeadlessSession {
   // only smaller sizes show true pictures. From then on each shown frame is also read back as
   // the window shows it.
   void setWindowSize(int width, int height);
+  // From now on the window system tells no window's place, as Wayland does: the window reads
+  // as lying at the desktop's corner wherever it is.
+  void hideWindowPlace();
   // The whole window as the last drawn frame left it, bars and all, in window pixels; empty
   // before setWindowSize.
   const Frame& grabWindow() const;

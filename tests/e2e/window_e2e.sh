@@ -423,6 +423,63 @@ case_wayland() {
   ! grep -q '^position' "$state_file" || fail "a place kept where Wayland tells none"
 }
 
+# ring_at X Y SCALE: zinko's ring (its white) in the strip left of the upper band's text, the
+# game's picture at (X, Y) on the compositor's screen and SCALE times its size. Leaves
+# $work/screen.png.
+ring_at() {
+  shot root "$work/screen.png"
+  local box
+  box=$(awk -v x="$1" -v y="$2" -v s="$3" \
+    'BEGIN { printf "%d %d %d %d", x + 100 * s, y + 104 * s, 20 * s + 1, 12 * s + 1 }')
+  # shellcheck disable=SC2086
+  has_colour "$work/screen.png" $box "255 255 255"
+}
+
+# The output's corner: the compositor's background while the framed window is in the middle,
+# the game's bars at full screen. (The ring's white lines would read as a title bar, so these
+# look for none.) Leave $work/screen.png.
+corner_is_background() {
+  shot root "$work/screen.png"
+  colour_near "$(pixel "$work/screen.png" 10 10)" "$background" 4
+}
+covers_output() {
+  ! corner_is_background && ! colour_near "$(pixel "$work/screen.png" 600 480)" "$background" 4
+}
+
+no_ring_at() { ! ring_at "$1" "$2" 1; }
+
+# Under Wayland no window's place is told, so a window that changes around a still pointer looks
+# to the game like a pointer that moved. The ring stays while zinko's window goes full screen
+# around the resting pointer (F11) and back, and goes once the player moves the mouse.
+case_wayland_ring() {
+  [[ $GAME == zinko ]] || fail "the ring's place is zinko's"
+  wayland_compositor
+  wayland_game
+  wait_until 20 framed_first_screen_shows ||
+    fail_showing "no framed window with the game's first screen in the compositor's screen"
+  ((left + 1024 < 1180 && top + 768 < 940)) || fail_showing "the window covers the output's corner"
+  # From outside the compositor's window into its corner, beside the game's window: weston
+  # follows the pointer from the moment it enters.
+  xdotool mousemove 1270 1010 sleep 0.3 mousemove 1190 950 sleep 0.5 key Down
+  wait_until 5 ring_at "$left" "$top" 1 || fail_showing "Down showed no ring"
+  xdotool key F11
+  wait_until 10 covers_output || fail_showing "F11 gave no full screen"
+  # The output is 1200 x 960: the picture 1.171875 times its size, 30 pixels below its top. The
+  # window now lies under the resting pointer.
+  sleep 1
+  ring_at 0 30 1.171875 || fail_showing "F11 hid the ring"
+  xdotool key F11
+  wait_until 10 corner_is_background || fail_showing "F11 again gave no framed window"
+  sleep 1
+  # The window goes back where it was.
+  ring_at "$left" "$top" 1 || fail_showing "leaving full screen hid the ring"
+  # The player moves the mouse over the game: the ring goes.
+  xdotool mousemove $((left + 600)) $((top + 700)) sleep 0.2 mousemove $((left + 610)) $((top + 700))
+  wait_until 5 no_ring_at "$left" "$top" || fail_showing "the mouse moved, the ring stayed"
+  still_running_quietly
+  terminate
+}
+
 # Under Wayland, a window left maximised, full screen, or full screen from maximised opens so
 # again (the compositor's configure answered without a protocol error) and keeps its state.
 case_wayland_kept() {
@@ -449,8 +506,11 @@ case_wayland_kept() {
 }
 
 case "${1:-}" in
-  identity | kept_size | damaged | maximised | no_creep | oversize | wayland | wayland_kept)
+  identity | kept_size | damaged | maximised | no_creep | oversize | wayland | wayland_kept | \
+    wayland_ring)
     "case_$1"
     ;;
-  *) fail "usage: window_e2e.sh identity|kept_size|damaged|maximised|no_creep|oversize|wayland|wayland_kept" ;;
+  *)
+    fail "usage: window_e2e.sh identity|kept_size|damaged|maximised|no_creep|oversize|wayland|wayland_kept|wayland_ring"
+    ;;
 esac

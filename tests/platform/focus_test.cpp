@@ -2,6 +2,7 @@
 // button, the mouse taking over, and help over the screen with the game's clock held.
 #include "platform/focus.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,38 @@ TEST_F(Focus, AWindowResizedUnderAStillPointerKeepsTheFocus) {
   EXPECT_TRUE(focusShown()) << "and back";
   session_->moveMouse(41, 30);
   EXPECT_FALSE(focusShown()) << "the player moved it a pixel";
+}
+
+// Under Wayland no window's place is told: a window made full screen or resized around a still
+// pointer moves it within the window, as if the player had. The pointer's reports just after a
+// change of the window (F11 or a new size) keep the focus; later ones are the player's again.
+TEST_F(Focus, WhereNoWindowPlaceIsToldAWindowChangedAroundAStillPointerKeepsTheFocus) {
+  session_->hideWindowPlace();
+  session_->moveMouse(40, 30);
+  session_->tapKey(kKeyDown);
+  ASSERT_TRUE(focusShown());
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a new size", [&] { session_->setWindowSize(kWidth / 2, kHeight / 2); }},
+      {"F11", [&] { session_->tapKey(kKeyF1 + 10); }},
+      {"F11 again", [&] { session_->tapKey(kKeyF1 + 10); }},
+      {"its own size again", [&] { session_->setWindowSize(kWidth, kHeight); }},
+  };
+  int x = 40;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    session_->moveMouse(x += 100, 130);  // the still pointer, now elsewhere in the window
+    session_->moveMouse(x, 131);         // and a second report of the same change
+    EXPECT_TRUE(focusShown()) << "the window changed around the pointer";
+    flipFrame(-1);
+    session_->advanceClock(600);
+  }
+  session_->moveMouse(x, 132);
+  EXPECT_FALSE(focusShown()) << "the player moved it, well after the change";
 }
 
 TEST_F(Focus, TheRingIsLightInsideDarkAroundTheBoxAndKeepsTheDrawingState) {
