@@ -284,6 +284,58 @@ class SpeechService:
         self.folder.cleanup()
 
 
+class DesktopBus:
+    """A session bus of the measurement's own with a stand-in accessibility bus whose
+    screen-reader flag is off, as on a desktop whose screen reader is not running: a game started
+    without an option reads the flag from it. `env` points a game at it."""
+
+    def __init__(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="bench-bus-")
+        socket = os.path.join(self.folder.name, "bus")
+        conf = os.path.join(self.folder.name, "bus.conf")
+        with open(conf, "w") as out:
+            out.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"'
+                      ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                      f"<busconfig><type>session</type><listen>unix:path={socket}</listen>"
+                      '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+                      '<allow eavesdrop="true"/><allow own="*"/>'
+                      "</policy></busconfig>\n")
+        self.processes = [subprocess.Popen(
+            ["dbus-daemon", f"--config-file={conf}", "--nofork", "--nopidfile"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)]
+        self.env = {"DBUS_SESSION_BUS_ADDRESS": f"unix:path={socket}"}
+        deadline = time.monotonic() + WAIT
+        while not os.path.exists(socket):
+            if time.monotonic() > deadline:
+                self.stop()
+                raise MeasureFailed("a session bus of the measurement's own to start")
+            time.sleep(0.1)
+        stand_in = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e",
+                                "a11y_bus_standin.py")
+        environment = dict(os.environ, **self.env)
+        self.processes.append(subprocess.Popen(
+            ["/usr/bin/python3", stand_in, "false"], env=environment, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, start_new_session=True))
+        ask = ["gdbus", "call", "--session", "--dest", "org.a11y.Bus", "--object-path",
+               "/org/a11y/bus", "--method", "org.freedesktop.DBus.Properties.Get",
+               "org.a11y.Status", "ScreenReaderEnabled"]
+        while subprocess.run(ask, env=environment, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL).returncode != 0:
+            if time.monotonic() > deadline:
+                self.stop()
+                raise MeasureFailed("the stand-in accessibility bus to answer")
+            time.sleep(0.1)
+
+    def stop(self):
+        for process in self.processes:
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            process.wait()
+        self.folder.cleanup()
+
+
 def spoken_idle_cpu(program_path, title, points, rest, settle):
     """idle_cpu with speech on, talking to a service of the run's own; fails unless the game was
     heard."""
@@ -299,9 +351,9 @@ def spoken_idle_cpu(program_path, title, points, rest, settle):
 
 
 def frame_gaps_around_keys(program_path, title, keys, speech):
-    """The longest time between two frames shown (ms), over the quarter second after each key of
-    keys sent a quarter second apart, on a screen drawn every frame; with speech on (each key
-    moves the focus, and its place is said) or off."""
+    """The longest time between two frames shown (ms), and the share of those times over 17 ms,
+    over the quarter second after each key of keys sent a quarter second apart, on a screen
+    drawn every frame; with speech on (each key moves the focus, and its place is said) or off."""
     log = tempfile.NamedTemporaryFile(prefix="bench-presents-", delete=False)
     log.close()
     env = {"LD_PRELOAD": os.path.abspath(path("bench", "libpresent_probe.so")), "PROBE_LOG": log.name}
@@ -326,13 +378,13 @@ def frame_gaps_around_keys(program_path, title, keys, speech):
         if service and len(service.lines()) < len(keys):
             raise MeasureFailed(f"{program_path}: {len(service.lines())} lines said for "
                                 f"{len(keys)} focus moves")
-        longest = 0.0
+        gaps = []
         for at in sent:
             around = [t for t in frames if at <= t <= at + 250_000_000]
             if len(around) < 10:
                 raise program.failed(f"frames drawn on after a key sent at {at}")
-            longest = max(longest, max(b - a for a, b in zip(around, around[1:])) / 1e6)
-        return longest
+            gaps += [(b - a) / 1e6 for a, b in zip(around, around[1:])]
+        return max(gaps), sum(gap > 17.0 for gap in gaps) / len(gaps)
     finally:
         program.stop()
         if service:
@@ -505,12 +557,17 @@ def main():
 
     def spoken_focus_moves():
         keys = ["Down", "Down", "Up", "Up"] * (3 if QUICK else 8)
-        on = statistics.median(frame_gaps_around_keys(velmir, "Velmir", keys, True)
-                               for _ in range(1 if QUICK else 3))
-        off = statistics.median(frame_gaps_around_keys(velmir, "Velmir", keys, False)
-                                for _ in range(1 if QUICK else 3))
-        figure("velmir.start.longest_frame_gap_focus_moves_speech_on_vs_off", on, off, "ms")
-        figure("velmir.start.longest_frame_gap_focus_moves_speech_on_vs_17ms", on, 17.0, "ms")
+        on, off = [], []
+        for _ in range(1 if QUICK else 3):
+            on.append(frame_gaps_around_keys(velmir, "Velmir", keys, True))
+            off.append(frame_gaps_around_keys(velmir, "Velmir", keys, False))
+        median = lambda runs, i: statistics.median(run[i] for run in runs)
+        figure("velmir.start.longest_frame_gap_focus_moves_speech_on_vs_off", median(on, 0),
+               median(off, 0), "ms")
+        figure("velmir.start.longest_frame_gap_focus_moves_speech_on_vs_17ms", median(on, 0), 17.0,
+               "ms")
+        figure("velmir.start.gaps_over_17ms_focus_moves_speech_on", median(on, 1), 1.0, "share")
+        figure("velmir.start.gaps_over_17ms_focus_moves_speech_off", median(off, 1), 1.0, "share")
     if wanted("focus_moves"):
         measure("focus_moves", spoken_focus_moves)
 
@@ -555,8 +612,26 @@ def main():
                                      lambda: probe(1, minimal, *size, "textured", env=COLD)[0],
                                      start_rounds)
             figure(f"{game}.startup_cold_vs_floor", value, floor, "ms")
+        # Speech off, on a desktop with an accessibility bus: a start without an option reads the
+        # screen-reader flag (on a thread of its own, the first screen waiting for it at most a
+        # quarter second), against a start with --no-speech, which reads nothing.
+        def desktop_flag(game=game, program=program):
+            bus = DesktopBus()
+            try:
+                runs, floors = [], []
+                for _ in range(start_rounds):
+                    runs.append(probe(1, program, env=bus.env))
+                    floors.append(probe(1, program, "--no-speech", env=bus.env))
+            finally:
+                bus.stop()
+            median = lambda items, i: statistics.median(item[i] for item in items)
+            figure(f"{game}.startup_flag_read_vs_no_speech", median(runs, 0), median(floors, 0), "ms")
+            figure(f"{game}.startup_cpu_flag_read_vs_no_speech", median(runs, 2), median(floors, 2),
+                   "ms_cpu")
         if wanted(f"{game}.startup_vs_floor"):
             measure(f"{game}.startup_vs_floor", warm)
+        if wanted(f"{game}.startup_flag_read"):
+            measure(f"{game}.startup_flag_read", desktop_flag)
         if wanted(f"{game}.startup_vs_textured_floor"):
             measure(f"{game}.startup_vs_textured_floor", warm_textured)
         if wanted(f"{game}.startup_cold_vs_floor"):
