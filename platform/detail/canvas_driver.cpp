@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "platform/detail/clip.h"
 #include "platform/detail/state.h"
@@ -184,6 +186,127 @@ bool TCanvasDriver::addAlongAxes(Batch& batch, SDL_Texture* texture, const SDL_V
   return true;
 }
 
+namespace {
+
+// SDL's software renderer keeps a whole texel's place at each corner of a triangle (it drops the
+// fraction), so a corner cut inside a texel reads as on that texel's edge, and a piece of a turned
+// picture shows its texels up to one off: a shift that shows once a texel covers several of the
+// window's pixels. From this many window pixels a texel, a turned picture is drawn in pieces of
+// one texel each, every corner of which reads that texel's middle.
+constexpr double kTexelPiecesFrom = 4;
+// Beyond this many texels in the window the pieces would cost more than a frame: such a picture
+// keeps to the cells (a texel of it then covers at most a few pixels anyway).
+constexpr double kMostTexelPieces = 1 << 17;
+
+// The affine map of a triangle from texture places (in texels) to window places.
+struct TexelMap {
+  double x0, y0, u0, v0;
+  double xu, xv, yu, yv;  // how x and y change along u and along v
+  double ux, uy, vx, vy;  // and back: how u and v change along x and along y
+
+  SDL_FPoint at(double u, double v) const {
+    return {static_cast<float>(x0 + xu * (u - u0) + xv * (v - v0)),
+            static_cast<float>(y0 + yu * (u - u0) + yv * (v - v0))};
+  }
+  std::pair<double, double> texelAt(double x, double y) const {
+    return {u0 + ux * (x - x0) + uy * (y - y0), v0 + vx * (x - x0) + vy * (y - y0)};
+  }
+};
+
+std::optional<TexelMap> texelMapOf(const SDL_Vertex* t, double width, double height) {
+  const double u0 = t[0].tex_coord.x * width, v0 = t[0].tex_coord.y * height;
+  const double du1 = t[1].tex_coord.x * width - u0, dv1 = t[1].tex_coord.y * height - v0;
+  const double du2 = t[2].tex_coord.x * width - u0, dv2 = t[2].tex_coord.y * height - v0;
+  const double dx1 = t[1].position.x - t[0].position.x, dy1 = t[1].position.y - t[0].position.y;
+  const double dx2 = t[2].position.x - t[0].position.x, dy2 = t[2].position.y - t[0].position.y;
+  const double texelDet = du1 * dv2 - du2 * dv1, windowDet = dx1 * dy2 - dx2 * dy1;
+  if (texelDet == 0 || windowDet == 0 || !std::isfinite(texelDet) || !std::isfinite(windowDet))
+    return std::nullopt;
+  TexelMap m{t[0].position.x, t[0].position.y, u0, v0, 0, 0, 0, 0, 0, 0, 0, 0};
+  m.xu = (dx1 * dv2 - dx2 * dv1) / texelDet;
+  m.xv = (dx2 * du1 - dx1 * du2) / texelDet;
+  m.yu = (dy1 * dv2 - dy2 * dv1) / texelDet;
+  m.yv = (dy2 * du1 - dy1 * du2) / texelDet;
+  m.ux = (du1 * dy2 - du2 * dy1) / windowDet;
+  m.uy = (du2 * dx1 - du1 * dx2) / windowDet;
+  m.vx = (dv1 * dy2 - dv2 * dy1) / windowDet;
+  m.vy = (dv2 * dx1 - dv1 * dx2) / windowDet;
+  return m;
+}
+
+}  // namespace
+
+bool TCanvasDriver::addTexelPieces(Batch& batch, SDL_Texture* texture, const SDL_Vertex* corners,
+                                   const int* triangles, int triangleCount) {
+  int textureWidth = 0, textureHeight = 0;
+  if (!cutAtEdges_ || !texture || triangleCount < 1 ||
+      SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) != 0)
+    return false;
+  const SDL_Vertex first[3] = {corners[triangles[0]], corners[triangles[1]], corners[triangles[2]]};
+  if (!turnedMapping(first[0], first[1], first[2])) return false;
+  const std::optional<TexelMap> firstMap = texelMapOf(first, textureWidth, textureHeight);
+  if (!firstMap) return false;
+  float scaleX = 1, scaleY = 1;
+  if (SDL_Renderer* renderer = detail::display().renderer)
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+  const double scale = std::min(scaleX, scaleY);
+  const double alongU = std::hypot(firstMap->xu, firstMap->yu) * scale;
+  const double alongV = std::hypot(firstMap->xv, firstMap->yv) * scale;
+  if (!(std::min(alongU, alongV) >= kTexelPiecesFrom)) return false;
+  // The texels that may show: those around the window's corners taken back to the texture.
+  double fromU = HUGE_VAL, toU = -HUGE_VAL, fromV = HUGE_VAL, toV = -HUGE_VAL;
+  for (const auto& [x, y] :
+       {std::pair{0.0, 0.0}, {width_, 0.0}, {width_, height_}, {0.0, height_}}) {
+    const auto [u, v] = firstMap->texelAt(x, y);
+    fromU = std::min(fromU, u), toU = std::max(toU, u);
+    fromV = std::min(fromV, v), toV = std::max(toV, v);
+  }
+  fromU = std::max(std::floor(fromU), 0.0), toU = std::min(std::ceil(toU), double(textureWidth));
+  fromV = std::max(std::floor(fromV), 0.0), toV = std::min(std::ceil(toV), double(textureHeight));
+  if (!(fromU < toU && fromV < toV)) return true;  // nothing of it in the window
+  if ((toU - fromU) * (toV - fromV) * triangleCount > kMostTexelPieces) return false;
+  // A texel much enlarged still makes pieces too large for SDL's arithmetic: cut in cells too.
+  const auto cell = static_cast<float>(softwareSide(texture));
+  for (int t = 0; t < triangleCount; ++t) {
+    const SDL_Vertex triangle[3] = {corners[triangles[3 * t]], corners[triangles[3 * t + 1]],
+                                    corners[triangles[3 * t + 2]]};
+    const std::optional<TexelMap> map = texelMapOf(triangle, textureWidth, textureHeight);
+    if (!map) continue;
+    // The triangle in the texture, its places in texels standing as its corners' positions.
+    SDL_Vertex inTexels[3];
+    float lowU = HUGE_VALF, highU = -HUGE_VALF, lowV = HUGE_VALF, highV = -HUGE_VALF;
+    for (int i = 0; i < 3; ++i) {
+      inTexels[i] = triangle[i];
+      inTexels[i].position = {triangle[i].tex_coord.x * textureWidth,
+                              triangle[i].tex_coord.y * textureHeight};
+      lowU = std::min(lowU, inTexels[i].position.x),
+      highU = std::max(highU, inTexels[i].position.x);
+      lowV = std::min(lowV, inTexels[i].position.y),
+      highV = std::max(highV, inTexels[i].position.y);
+    }
+    const int firstU = static_cast<int>(std::max<double>(fromU, std::floor(lowU)));
+    const int lastU = static_cast<int>(std::min<double>(toU, std::ceil(highU)));
+    const int firstV = static_cast<int>(std::max<double>(fromV, std::floor(lowV)));
+    const int lastV = static_cast<int>(std::min<double>(toV, std::ceil(highV)));
+    for (int v = firstV; v < lastV; ++v)
+      for (int u = firstU; u < lastU; ++u) {
+        SDL_Vertex texel[detail::kMaxClippedCorners];
+        const int count = detail::clipTriangle(
+            inTexels, detail::ClipSides{float(u), float(v), float(u + 1), float(v + 1)}, texel);
+        const SDL_FPoint middle{(u + 0.5f) / textureWidth, (v + 0.5f) / textureHeight};
+        for (int i = 0; i < count; ++i) {
+          texel[i].position = map->at(texel[i].position.x, texel[i].position.y);
+          texel[i].tex_coord = middle;
+        }
+        for (int i = 1; i + 1 < count; ++i) {
+          const SDL_Vertex piece[3] = {texel[0], texel[i], texel[i + 1]};
+          addCut(batch, piece, cell);
+        }
+      }
+  }
+  return true;
+}
+
 void TCanvasDriver::addPiece(Batch& batch, const SDL_Vertex triangle[3],
                              const detail::ClipSides& sides) {
   SDL_Vertex cut[detail::kMaxClippedCorners];
@@ -228,6 +351,10 @@ void TCanvasDriver::add(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Ver
   if (cutAtEdges_ && texture && count == 4 && triangleCount == 2 &&
       (needsCutting(corners, count) || !uprightMapping(corners[0], corners[2])) &&
       addAlongAxes(batch, texture, corners)) {
+    end();
+    return;
+  }
+  if (addTexelPieces(batch, texture, corners, triangles, triangleCount)) {
     end();
     return;
   }

@@ -78,6 +78,10 @@ class TCanvasDriver {
   // Adds a quad whose texture runs along the window's axes, for the software renderer, in pieces
   // of whole texels or within one (see cutAxis); false when it is not such a quad.
   bool addAlongAxes(Batch& batch, SDL_Texture* texture, const SDL_Vertex corners[4]);
+  // Adds a turned picture much enlarged texel by texel, for the software renderer; false when
+  // the shape is not such a picture (see canvas_driver.cpp).
+  bool addTexelPieces(Batch& batch, SDL_Texture* texture, const SDL_Vertex* corners,
+                      const int* triangles, int triangleCount);
   // Adds what lies inside the window of a triangle, in pieces no larger than `cell` if not 0.
   void addCut(Batch& batch, const SDL_Vertex triangle[3], float cell);
   void addPiece(Batch& batch, const SDL_Vertex triangle[3], const detail::ClipSides& sides);

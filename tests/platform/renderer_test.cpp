@@ -329,11 +329,12 @@ TEST_P(EdgeShapeTest, SoftwareShowsThePictureWhereItWasDrawn) {
     for (int x = 0; x < got.width; x += 2) {
       const double cx = x + 0.5, cy = y + 0.5;
       const platform_test::Rgb want = expectedAt(c, cx, cy);
-      if (!same(want, expectedAt(c, cx - kMargin, cy - kMargin)) ||
-          !same(want, expectedAt(c, cx + kMargin, cy - kMargin)) ||
-          !same(want, expectedAt(c, cx - kMargin, cy + kMargin)) ||
-          !same(want, expectedAt(c, cx + kMargin, cy + kMargin)))
-        continue;
+      // Eight points around, so that a turned picture's corner cannot poke in between them.
+      bool nearAnEdge = false;
+      for (const auto& [dx, dy] :
+           {std::pair{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}})
+        nearAnEdge = nearAnEdge || !same(want, expectedAt(c, cx + dx * kMargin, cy + dy * kMargin));
+      if (nearAnEdge) continue;
       ++compared;
       const Frame::Pixel p = got.at(x, y);
       if (std::abs(p.r - want.r) > 6 || std::abs(p.g - want.g) > 6 || std::abs(p.b - want.b) > 6)
@@ -376,10 +377,7 @@ std::vector<EdgeCase> edgeCases() {
   for (const auto& [pose, poseName] : poses)
     for (const Place& p : places)
       for (const auto& [w, h] : windows)
-        // Not yet: a picture turned a little and much enlarged drifts by a texel on SDL's
-        // triangles, and one scaled down with the frame differs at its smoothed edges.
-        if (pose != Pose::kTurned || (p.name != "Large" && !(p.name == "Inside" && w < 800)))
-          all.push_back({pose, poseName + p.name, p.x, p.y, p.scale, w, h});
+        all.push_back({pose, poseName + p.name, p.x, p.y, p.scale, w, h});
   // A large picture loaded first, and an upright one drawn past the corner of a full-screen
   // window: once 1.5 million pixels came from elsewhere in its page.
   all.push_back({Pose::kUpright, "UprightPastTheCornerOfAFullScreen", 790, 610, 1, 1920, 1080});
