@@ -42,6 +42,10 @@ CONF
   cat >"$work/conf/modules/generic.conf" <<CONF
 GenericExecuteSynth "printf '%s\\\\n' \'\$DATA\' >> $said"
 AddVoice "en" "MALE1" "en"
+# One line a message, as the game sent it: the module cuts a message at these marks (by default
+# its full stops and commas), and no game line has a tilde.
+GenericDelimiters "~"
+GenericMaxChunkLength 100000
 CONF
   speech-dispatcher -s -t 0 -C "$work/conf" -c unix_socket -S "$socket" \
     >"$work/service.log" 2>&1 &
@@ -105,9 +109,53 @@ libspeechd_loaded() {
   grep -q 'libspeechd' "/proc/$pid/maps"
 }
 
+# wait_said_like PATTERN: waits until a line of the said file matches the extended regular
+# expression PATTERN (anchored), and prints the last such line.
+wait_said_like() {
+  local deadline=$((SECONDS + 20))
+  until [[ -f "$said" ]] && grep -qxE -- "$1" "$said"; do
+    ((SECONDS < deadline)) || fail "nothing like \"$1\" was said"
+    sleep 0.1
+  done
+  grep -xE -- "$1" "$said" | tail -n 1
+}
+
+# The game's own lines: the start screen, a game against the computer begun by keys, a card of
+# the hand under the focus and, played, that card's value; then the computer's play.
+game_lines_said() {
+  wait_said "Start. Up and Down choose, Enter plays, F1 help."
+  xdotool key Down  # the focus shows on the first button
+  wait_said "One player"
+  xdotool key Return
+  wait_said_like "Game against the computer\. Left and Right choose a card, Enter plays, .*" >/dev/null
+  local line value="" place
+  for place in 1 2 3 4 5 6 7 8; do
+    xdotool key Right
+    line=$(wait_said_like "[0-9]+(, blocked)?, card $place of [0-9]+")
+    if [[ $line != *blocked* ]]; then
+      value=${line%%,*}
+      break
+    fi
+  done
+  [[ -n $value ]] || fail "every card of the hand was said blocked"
+  mark "before the play"
+  wait_said "before the play"
+  xdotool key Return
+  wait_said "You play $value."
+  wait_said_like "Computer plays [0-9]+\." >/dev/null
+  # Escape goes back to the start screen, which says so again.
+  local start="Start. Up and Down choose, Enter plays, F1 help." deadline=$((SECONDS + 20))
+  xdotool key Escape
+  until [[ $(count "$start") == 2 ]]; do
+    ((SECONDS < deadline)) || fail "Escape did not go back to the start screen"
+    sleep 0.1
+  done
+}
+
 case_option() {
   start_service
   start_game --speech
+  game_lines_said
   open_and_close_help
   wait_said "$TITLE"
   libspeechd_loaded || fail "speech is on without the library loaded"
