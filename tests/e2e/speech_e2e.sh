@@ -273,6 +273,14 @@ case_killed() {
 case_nolibrary() {
   start_service
   CARDGAMES_SPEECH_LIBRARY=libspeechd-not-here.so.2 start_game --speech
+  # The help page says why there is no speech, in whole glyphs of the font at its own size.
+  xdotool key F1
+  sleep 1
+  shot "$id" "$work/help.png"
+  xdotool key F1
+  local told
+  told=$("$FIND_TEXT" "$work/help.png" "Speech:" 1) || fail "find_text failed"
+  [[ $told == 1 ]] || fail "the help page says \"Speech:\" $told times, not once"
   for _ in 1 2 3; do open_and_close_help; done
   xdotool key ctrl+s ctrl+s
   sleep 0.5
