@@ -57,6 +57,15 @@ def ending(status):
     return f"ended with status {status}"
 
 
+def kill_group(process):
+    """Ends a process started in a group of its own, with all it started, and waits for it."""
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait()
+
+
 class Program:
     """A program started for a measurement, its standard output and error kept in one file."""
 
@@ -82,11 +91,7 @@ class Program:
                              f"  the program {ending(status)}; its output ended with:\n{self.tail()}")
 
     def stop(self):
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        self.process.wait()
+        kill_group(self.process)
 
     def output(self, waited_for, timeout):
         """Its standard output once it ended well within timeout seconds; else why it did not."""
@@ -276,11 +281,7 @@ class SpeechService:
             return []
 
     def stop(self):
-        try:
-            os.killpg(self.process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        self.process.wait()
+        kill_group(self.process)
         self.folder.cleanup()
 
 
@@ -328,11 +329,7 @@ class DesktopBus:
 
     def stop(self):
         for process in self.processes:
-            try:
-                os.killpg(process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            process.wait()
+            kill_group(process)
         self.folder.cleanup()
 
 

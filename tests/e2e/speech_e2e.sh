@@ -66,13 +66,19 @@ start_game() {
   sleep 1
 }
 
-# wait_said TEXT: waits until a line of the said file is TEXT.
-wait_said() {
+# said_within MODE TEXT: waits up to 20 s until a whole line of the said file matches TEXT, as
+# grep reads it with -MODE (F: the very text, E: an extended regular expression).
+said_within() {
   local deadline=$((SECONDS + 20))
-  until [[ -f "$said" ]] && grep -qxF -- "$1" "$said"; do
-    ((SECONDS < deadline)) || fail "\"$1\" was not said"
+  until [[ -f "$said" ]] && grep -qx"$1" -- "$2" "$said"; do
+    ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
+}
+
+# wait_said TEXT: waits until a line of the said file is TEXT.
+wait_said() {
+  said_within F "$1" || fail "\"$1\" was not said"
 }
 
 # count TEXT: how many lines of the said file are TEXT.
@@ -112,11 +118,7 @@ libspeechd_loaded() {
 # wait_said_like PATTERN: waits until a line of the said file matches the extended regular
 # expression PATTERN (anchored), and prints the last such line.
 wait_said_like() {
-  local deadline=$((SECONDS + 20))
-  until [[ -f "$said" ]] && grep -qxE -- "$1" "$said"; do
-    ((SECONDS < deadline)) || fail "nothing like \"$1\" was said"
-    sleep 0.1
-  done
+  said_within E "$1" || fail "nothing like \"$1\" was said"
   grep -xE -- "$1" "$said" | tail -n 1
 }
 
