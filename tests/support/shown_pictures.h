@@ -1,6 +1,8 @@
 #pragma once
 // The picture on screen after every frame of a headless run, by hash, so that two runs of the
 // same input compare frame by frame: what a player would have seen at each moment.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <functional>
@@ -36,13 +38,16 @@ class ShownPictures {
   std::vector<std::size_t> hashes_;
 };
 
-// The first frame after which two runs showed different pictures, or 0 when none did.
-inline int firstDifference(const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) {
+// Whether two runs showed the same picture after every frame; if not, after which frame they
+// first differed.
+inline ::testing::AssertionResult sameFrameByFrame(const std::vector<std::size_t>& a,
+                                                   const std::vector<std::size_t>& b) {
   const std::size_t n = std::max(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    if (i >= a.size() || i >= b.size() || a[i] != b[i]) return static_cast<int>(i) + 1;
+    if (i >= a.size() || i >= b.size() || a[i] != b[i])
+      return ::testing::AssertionFailure() << "the pictures differ first after frame " << i + 1;
   }
-  return 0;
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace support

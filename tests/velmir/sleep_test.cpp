@@ -72,8 +72,7 @@ TEST_P(SleepTest, ShowsTheSameFramesAndEndsTheSameAsAnAwakeRun) {
   EXPECT_EQ(asleep.game, awake.game);
   EXPECT_EQ(asleep.objects, awake.objects);
   // After every frame, the same picture on screen.
-  EXPECT_EQ(asleep.shown, awake.shown) << "the pictures differ first after frame "
-                                       << support::firstDifference(asleep.shown, awake.shown);
+  EXPECT_TRUE(support::sameFrameByFrame(asleep.shown, awake.shown));
 }
 
 const GameCase kGames[] = {

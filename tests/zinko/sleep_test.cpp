@@ -74,8 +74,7 @@ TEST_P(SleepTest, ShowsTheSameFramesAndEndsTheSameAsAnAwakeRun) {
   EXPECT_EQ(asleep.attempts, awake.attempts);
   EXPECT_EQ(asleep.angles, awake.angles);
   // After every frame, the same picture on screen.
-  EXPECT_EQ(asleep.shown, awake.shown) << "the pictures differ first after frame "
-                                       << support::firstDifference(asleep.shown, awake.shown);
+  EXPECT_TRUE(support::sameFrameByFrame(asleep.shown, awake.shown));
 }
 
 const ScreenCase kScreens[] = {
