@@ -100,7 +100,7 @@ using Held = FocusState::Held;
 constexpr int kMostFramesHeld = 2;
 
 bool helpOpen() {
-  return state().help.open;
+  return helpTakesKeys();
 }
 
 void hold(Held key) {
@@ -145,7 +145,8 @@ void upNow(Activator by) {
 }
 
 // A press acts where the pointer reads, so it waits until the game has taken the moves typed
-// before it; a move waits for the next frame after a press, so that press reads at the old place.
+// before it; a move or a press waits for the next frame after a press, so that the first press
+// reads at the old place and what follows it acts on the screen that press led to.
 void act(const Held& key, bool waitedEnough) {
   FocusState& f = focus();
   const bool waiting = !f.held.empty();
@@ -154,7 +155,7 @@ void act(const Held& key, bool waitedEnough) {
       if (waiting || f.pressedInFrame) return hold(key);
       return moveNow(key.move, false);
     case Held::Kind::kDown:
-      if (waiting || (!f.moves.empty() && !waitedEnough)) return hold(key);
+      if (waiting || f.pressedInFrame || (!f.moves.empty() && !waitedEnough)) return hold(key);
       return downNow(key.by);
     case Held::Kind::kUp:
       if (waiting) return hold(key);
@@ -192,6 +193,10 @@ void focusFrameStarts() {
   for (const Held& key : keys) act(key, waited >= kMostFramesHeld);
   // Keys that all waited again keep their count; after one went through, the rest start anew.
   f.framesHeld = f.held.size() == keys.size() ? waited : 0;
+}
+
+void gamePressed() {
+  focus().pressedInFrame = true;
 }
 
 void mouseTookOver() {

@@ -102,9 +102,27 @@ bool helpShown() {
 
 namespace detail {
 
+namespace {
+
+// Help closes as this message is handled: nothing pressed while it showed reaches the game, not
+// even the press that closes it, while what comes after that press does, on the game's screen.
+void closeOnThis(HelpState& h) {
+  h.closing = true;
+  InputState& input = state().input;
+  input.forgetPresses();
+  input.focus.moves.clear();
+}
+
+}  // namespace
+
+bool helpTakesKeys() {
+  const HelpState& h = help();
+  return (h.open || h.wanted) && !h.closing;
+}
+
 void askForHelp() {
-  if (help().open) {
-    help().closing = true;
+  if (helpTakesKeys()) {
+    closeOnThis(help());
   } else {
     help().wanted = true;
   }
@@ -112,25 +130,26 @@ void askForHelp() {
 
 bool helpClosesOn(const SDL_Event& event) {
   detail::HelpState& h = help();
-  if (!h.open) return false;
+  // Messages after the F1 that opens help are help's, even those read in the same frame as it.
+  if (!helpTakesKeys()) return false;
   switch (event.type) {
     case SDL_KEYDOWN:
       if (event.key.repeat) return false;
       if (event.key.keysym.sym == SDLK_F1 || event.key.keysym.sym == SDLK_ESCAPE) {
-        h.closing = true;
+        closeOnThis(h);
         return true;
       }
       return false;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_CONTROLLERBUTTONDOWN:
-      h.closing = true;
+      closeOnThis(h);
       return true;
     case SDL_WINDOWEVENT:
       // A request to close the window closes help too, and stays for the game to read.
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) h.closing = true;
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeOnThis(h);
       return false;
     case SDL_QUIT:
-      h.closing = true;
+      closeOnThis(h);
       return false;
     default:
       return false;
@@ -139,8 +158,10 @@ bool helpClosesOn(const SDL_Event& event) {
 
 void runHelpIfWanted() {
   detail::HelpState& h = help();
-  if (!h.wanted || h.open || !h.page || !display().renderer) {
+  if (h.open) return;  // help's own frames
+  if (!h.wanted || !h.page || !display().renderer) {
     h.wanted = false;
+    h.closing = false;  // a close typed after an F1 that opened nothing
     return;
   }
   h.wanted = false;
@@ -150,7 +171,7 @@ void runHelpIfWanted() {
   detail::readHelpAloud(h.showing);
   const std::int64_t heldFrom = microsecondClock();
   h.open = true;
-  h.closing = false;
+  // A close typed right after the F1 (in the same frame) closes it again at once.
   while (!h.closing) {
     for (const testing::DrawCall& call : screen) redraw(call);
     dimFrame();
@@ -167,9 +188,6 @@ void runHelpIfWanted() {
   h.pageCalls.clear();
   h.closing = false;
   state().clock.heldMicros += microsecondClock() - heldFrom;
-  // Nothing pressed while help showed reaches the game, not even the press that closed it.
-  state().input.forgetPresses();
-  state().input.focus.moves.clear();
   state().canvas = kept;
 }
 

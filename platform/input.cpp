@@ -108,10 +108,16 @@ void handleKeyDown(const SDL_KeyboardEvent& key) {
     detail::toggleSpeech();  // Ctrl+S: the platform's own on every screen, never the game's S
     return;
   }
-  if (code == 0) return;
+  // From the F1 that opens help to the key that closes it, help takes every other key.
+  if (code == 0 || detail::helpTakesKeys()) return;
   input().keys[code].press();
-  if (move) detail::focusKey(*move);
-  if (detail::Activator by = activatorOf(code)) detail::activatorDown(by);
+  if (move) {
+    detail::focusKey(*move);
+  } else if (detail::Activator by = activatorOf(code)) {
+    detail::activatorDown(by);
+  } else {
+    detail::gamePressed();
+  }
 }
 
 void handleKeyUp(const SDL_KeyboardEvent& key) {

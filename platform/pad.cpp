@@ -106,6 +106,7 @@ void buttonDown(Pad& pad, int button) {
       break;
     case SDL_CONTROLLER_BUTTON_B:
       input().keys[kKeyEscape].press();
+      gamePressed();
       break;
     case SDL_CONTROLLER_BUTTON_BACK:
       if (state().help.page) askForHelp();
@@ -210,7 +211,7 @@ void repeatPadDirections() {
     const std::int64_t due = (now - pad.heldSince - delay) / interval + 1;
     // Help takes every key: what falls due while it shows is dropped, not made up afterwards.
     for (; pad.repeatsMade < due; ++pad.repeatsMade)
-      if (!state().help.open) focusKey(pad.repeated, true);
+      if (!helpTakesKeys()) focusKey(pad.repeated, true);
   }
 }
 

@@ -123,14 +123,17 @@ std::optional<Box> FocusBox() {
   }
 }
 
+void FollowScreen() {
+  if (focusScreen == scr) return;
+  focusScreen = scr;
+  focusButton = 0;
+  focusHandPlace = 1;
+  focusOnTrick = false;
+  platform::hideFocus();
+}
+
 void MoveFocus() {
-  if (focusScreen != scr) {
-    focusScreen = scr;
-    focusButton = 0;
-    focusHandPlace = 1;
-    focusOnTrick = false;
-    platform::hideFocus();
-  }
+  FollowScreen();
   for (platform::FocusMove move : platform::takeFocusMoves()) {
     Step(move);
     Settle();

@@ -15,6 +15,9 @@ struct Box {
 // first place; the arrows move it (scrolling the hand past its ends), and the pointer of
 // keyboard play goes to the middle of its place.
 void MoveFocus();
+// Once a frame, after everything that may change the screen: a screen that changed in this
+// frame starts its focus now, so that keys read from the next frame on act on it.
+void FollowScreen();
 // Once a frame, before the pointer is drawn: the ring around the focused place while it shows.
 void DrawFocus();
 

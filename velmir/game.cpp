@@ -141,6 +141,9 @@ void LoopFrame() {
 
   if (scr == kOnePlayerGame || scr == kTwoPlayerGame) GmFrm();
   if (scr == kGameOver) GameOverFrame();
+  // A key read by the next frame was typed after this frame's press: it acts on the screen that
+  // press led to.
+  FollowScreen();
   DrawPointer();
   SpeakFrame();
   // A still table sleeps until the player acts.

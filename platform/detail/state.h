@@ -122,7 +122,7 @@ struct FocusState {
     Activator by;
   };
   std::vector<Held> held;       // typed after one of those, oldest first
-  bool pressedInFrame = false;  // a press reached the left button since the messages were read
+  bool pressedInFrame = false;  // a press reached the game since the messages were read
   int framesHeld = 0;           // frames the oldest held key has waited
   DesktopPoint desktop;         // the pointer on the desktop as the focus took the lead
   // When the window last changed its size or state (microsecond clock), where the window system
@@ -380,6 +380,9 @@ DesktopPoint desktopPointer(int gameX, int gameY);
 void windowChanging();
 // A new frame's messages are about to be read: keys held back from the last one go first.
 void focusFrameStarts();
+// A key of the game's was pressed: it may change the screen, so focus keys typed after it wait
+// for the frame that has read it.
+void gamePressed();
 
 // Game pads: started once the first frame is shown, each opened as it comes; their events become
 // focus keys, presses and help. closePads lets every pad go.
@@ -392,6 +395,8 @@ void closePads();
 // Help: whether an event closes help that shows (and is used up by it); F1 or Back asks for it;
 // opened as the frame being shown goes to the screen, and run until closed.
 bool helpClosesOn(const SDL_Event& event);
+// Whether help takes the focus keys now: from the F1 that opens it to the press that closes it.
+bool helpTakesKeys();
 void askForHelp();
 void runHelpIfWanted();
 // Help's page over the frame, in the window's own pixels, once the frame is in the window.

@@ -1,5 +1,5 @@
 # The real velmir program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash velmir_e2e.sh window|play|keys|help|escape|exit|close|
+# usage (inside xvfb-run): bash velmir_e2e.sh window|play|keys|fast_keys|help|escape|exit|close|
 #   close_in_game|signal_int|signal_term|signal_hup|nodisplay|expose|resize|renderers|scaled
 # Needs VELMIR (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 source "$E2E_LIB"
@@ -427,6 +427,29 @@ case_keys() {
   expect_exit_zero
 }
 
+# Keys typed faster than frames across a change of screen, in a real window: the key after the
+# one that changed the screen acts on the new screen (its first key there only shows the focus).
+case_fast_keys() {
+  start
+  xdotool key Down # shows the focus on 1Pl
+  sleep 0.5
+  shot "$id" "$shots/start.png"
+  box_start=$(brightness "$shots/start.png" 640 588)
+  xdotool key --delay 12 Return Right
+  wait_until 30 box_darkened "$box_start" "$shots/dealt.png" || fail "no game screen after Return"
+  sleep 3 # the hands glide in
+  shot "$id" "$shots/dealt.png"
+  ring_left_of "$shots/dealt.png" 40 500 || fail "the Right typed after Return was lost"
+
+  xdotool key --delay 12 Escape Down
+  sleep 1
+  shot "$id" "$shots/back.png"
+  ring_left_of "$shots/back.png" 372 385 || fail "the Down typed after Escape was lost"
+  ! ring_left_of "$shots/back.png" 372 470 || fail "the Down moved the focus on a new screen"
+  xdotool key Escape
+  expect_exit_zero
+}
+
 # Help over the start screen, closed each way in turn. Escape and a click on "Exit" close only
 # the help: the program goes on, and a later Escape still ends it.
 case_help() {
@@ -455,7 +478,7 @@ case_nodisplay() {
 }
 
 case "${1:-}" in
-  window | play | keys | help | escape | exit | close | close_in_game | nodisplay | expose | resize | renderers | scaled)
+  window | play | keys | fast_keys | help | escape | exit | close | close_in_game | nodisplay | expose | resize | renderers | scaled)
     "case_$1"
     ;;
   signal_int | signal_term | signal_hup)
