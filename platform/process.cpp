@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/detail/speech_process.h"
 #include "platform/detail/state.h"
 #include "platform/testing/session.h"
 
@@ -39,6 +40,8 @@ const std::string& programName() {
 }
 
 int runProgram(int argc, char** argv, void (*entry)()) {
+  // The game's speech process is this program started again: it does nothing else.
+  detail::runSpeechProcessIfAsked(argc, argv);
   std::filesystem::path self = ownExecutable(argc > 0 ? argv[0] : nullptr);
   if (!self.empty()) {
     place().directory = self.parent_path().string();

@@ -1,12 +1,12 @@
-// Whether the program speaks and where its lines go: to the speech service through the sender's
-// thread in a real run, to the session's record in a headless one.
+// Whether the program speaks and where its lines go: to the speech process in a real run, to
+// the session's record in a headless one.
 #include "platform/speech.h"
 
 #include <cstdlib>
 
 #include "platform/detail/screen_reader_flag.h"
 #include "platform/detail/speech_choice.h"
-#include "platform/detail/speech_sender.h"
+#include "platform/detail/speech_link.h"
 #include "platform/detail/state.h"
 #include "platform/process.h"
 
@@ -26,18 +26,19 @@ bool inSession() {
   return detail::headless().active;
 }
 
-// The program's one sender, made as speech is first turned on in a real run; it outlives
-// everything (its thread may be held by a service that stopped answering).
-detail::SpeechSender* sender(bool make) {
-  static detail::SpeechSender* made = nullptr;
+// The program's one link to its speech process, made as speech is first turned on in a real run.
+detail::SpeechLink* link(bool make) {
+  static detail::SpeechLink* made = nullptr;
   if (!made && make && !inSession()) {
-    // Tests name another library here to run as on a machine without speech-dispatcher.
-    const char* library = std::getenv("CARDGAMES_SPEECH_LIBRARY");
     const std::string client = programName().empty() ? "cardgames" : programName();
-    made = new detail::SpeechSender(
-        detail::dispatcherService(library && library[0] ? library : "libspeechd.so.2", client));
+    made = new detail::SpeechLink("/proc/self/exe", client);
   }
   return made;
+}
+
+// The frame a line is said in: the window's messages are read once a frame.
+std::uint64_t frameGroup() {
+  return detail::state().input.messageReads;
 }
 
 void settle() {
@@ -52,7 +53,7 @@ void settle() {
   s.desktopFlag.reset();
   s.on = detail::decideSpeech(s.option, kept, flag);
   if (s.on)
-    if (detail::SpeechSender* to = sender(true)) to->wake();
+    if (detail::SpeechLink* to = link(true)) to->connect();
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ void say(std::string_view text, SpeechKind kind) {
     speech().spoken.push_back({std::string(text), kind});
     return;
   }
-  sender(true)->send(std::string(text), kind);
+  link(true)->say(std::string(text), kind, frameGroup());
 }
 
 bool speechOn() {
@@ -77,14 +78,14 @@ void setSpeechOn(bool on) {
   s.desktopFlag.reset();
   s.on = on;
   if (on) {
-    if (detail::SpeechSender* to = sender(true)) to->wake();
-  } else if (detail::SpeechSender* to = sender(false)) {
+    if (detail::SpeechLink* to = link(true)) to->connect();
+  } else if (detail::SpeechLink* to = link(false)) {
     to->hush();
   }
 }
 
 std::string speechProblem() {
-  const detail::SpeechSender* to = sender(false);
+  detail::SpeechLink* to = link(false);
   return to ? to->problem() : std::string();
 }
 

@@ -111,8 +111,18 @@ mark() {
   spd-say -w -P message "$1"
 }
 
+# Whether the speech library is loaded by the game's speech process (a child of the game's).
 libspeechd_loaded() {
-  grep -q 'libspeechd' "/proc/$pid/maps"
+  local child
+  for child in $(pgrep -P "$pid" || true); do
+    grep -q 'libspeechd' "/proc/$child/maps" 2>/dev/null && return 0
+  done
+  return 1
+}
+
+# The game's own process never loads the speech library.
+game_without_libspeechd() {
+  ! grep -q 'libspeechd' "/proc/$pid/maps"
 }
 
 # wait_said_like PATTERN: waits until a line of the said file matches the extended regular
@@ -161,6 +171,7 @@ case_option() {
   open_and_close_help
   wait_said "$TITLE"
   libspeechd_loaded || fail "speech is on without the library loaded"
+  game_without_libspeechd || fail "the speech library is loaded in the game's own process"
   end_game
   [[ ! -e "$XDG_STATE_HOME" ]] || [[ -z $(find "$XDG_STATE_HOME" -name speech) ]] ||
     fail "an option was kept as the player's choice"

@@ -60,7 +60,7 @@ class FakeService final : public SpeechService {
     if (!record_->connects) why = "no service here";
     return record_->connects;
   }
-  bool say(const std::string& text, SpeechKind kind) override {
+  bool say(const std::string& text, SpeechKind kind, std::uint64_t) override {
     std::unique_lock lock(record_->mutex);
     record_->holding = true;
     record_->changed.notify_all();
