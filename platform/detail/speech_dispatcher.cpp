@@ -73,7 +73,8 @@ class Dispatcher final : public SpeechService {
     connection_->callback_end = messageEnded;
     connection_->callback_cancel = messageEnded;
     // Without the reports a line counts as said once it is handed over.
-    reportsEnds_ = lib_.notify(connection_, SPD_END) == 0 && lib_.notify(connection_, SPD_CANCEL) == 0;
+    reportsEnds_ =
+        lib_.notify(connection_, SPD_END) == 0 && lib_.notify(connection_, SPD_CANCEL) == 0;
     if (rate_ != 0) lib_.rate(connection_, rate_);
     return true;
   }

@@ -71,8 +71,7 @@ bool SpeechLink::start() {
   std::array<char*, 5> argv{program_.data(), argument.data(), const_cast<char*>(parent.c_str()),
                             clientName_.data(), nullptr};
   pid_t pid = -1;
-  const int failed =
-      posix_spawn(&pid, program_.c_str(), &files, &attributes, argv.data(), environ);
+  const int failed = posix_spawn(&pid, program_.c_str(), &files, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
   posix_spawnattr_destroy(&attributes);
   ::close(theirs);

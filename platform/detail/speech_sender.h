@@ -64,8 +64,7 @@ class SpeechSender {
   };
 
   explicit SpeechSender(std::unique_ptr<SpeechService> service,
-                        std::function<Clock::time_point()> now = Clock::now,
-                        Reports reports = {});
+                        std::function<Clock::time_point()> now = Clock::now, Reports reports = {});
   // Never waits for the thread: it ends once the service lets it go.
   ~SpeechSender();
   SpeechSender(const SpeechSender&) = delete;

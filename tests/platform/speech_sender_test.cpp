@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -78,6 +79,10 @@ class FakeService final : public SpeechService {
     std::lock_guard lock(record_->mutex);
     record_->calls.push_back("hush");
   }
+  void cut(std::uint64_t number) override {
+    std::lock_guard lock(record_->mutex);
+    record_->calls.push_back("cut " + std::to_string(number));
+  }
   void disconnect() override {}
 
  private:
@@ -112,6 +117,64 @@ TEST(SpeechSender, AFocusLineTakesThePlaceOfOneWaitingAndEventsAllStayInOrder) {
                                       "say event computer plays 4"}));
 }
 
+// What the sender reported done, in the order reported.
+struct DoneRecord {
+  std::mutex mutex;
+  std::vector<std::uint64_t> numbers;
+  SpeechSender::Reports reports() {
+    SpeechSender::Reports r;
+    r.lineDone = [this](std::uint64_t n) {
+      std::lock_guard lock(mutex);
+      numbers.push_back(n);
+    };
+    return r;
+  }
+  std::vector<std::uint64_t> taken() {
+    std::lock_guard lock(mutex);
+    return numbers;
+  }
+};
+
+// A focus line of a later frame cuts what an earlier frame said, the line being said and the
+// events waiting; lines of its own frame are heard whole. Every line is reported done once.
+TEST(SpeechSender, AFocusLineOfALaterFrameCutsWhatEarlierFramesSaid) {
+  auto record = std::make_shared<Record>();
+  DoneRecord done;
+  SpeechSender sender(std::make_unique<FakeService>(record), SpeechSender::Clock::now,
+                      done.reports());
+  record->hold(true);
+  sender.send("start screen", SpeechKind::kEvent, 1);  // number 1, being said
+  ASSERT_TRUE(record->waitHolding());
+  sender.send("its keys", SpeechKind::kEvent, 1);          // 2: cut while waiting
+  sender.send("you play 7", SpeechKind::kEvent, 2);        // 3: an earlier frame too
+  sender.send("card 2 of 7", SpeechKind::kFocus, 3);       // 4: cuts 1, 2 and 3
+  sender.send("computer plays 9", SpeechKind::kEvent, 3);  // 5: after it
+  record->hold(false);
+  ASSERT_TRUE(sender.waitIdle(kGenerous));
+  EXPECT_EQ(record->taken(),
+            (std::vector<std::string>{"connect", "cut 1", "say event start screen",
+                                      "say focus card 2 of 7", "say event computer plays 9"}));
+  std::vector<std::uint64_t> numbers = done.taken();
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<std::uint64_t>{1, 2, 3, 4, 5}));
+}
+
+// Events of one frame and the next queue behind each other; a focus line of the same frame as
+// the line being said does not cut it.
+TEST(SpeechSender, EventsQueueAndAFocusLineOfTheSameFrameWaits) {
+  auto record = std::make_shared<Record>();
+  SpeechSender sender(std::make_unique<FakeService>(record));
+  record->hold(true);
+  sender.send("game over", SpeechKind::kEvent, 5);
+  ASSERT_TRUE(record->waitHolding());
+  sender.send("you win", SpeechKind::kEvent, 6);
+  sender.send("new game", SpeechKind::kFocus, 5);
+  record->hold(false);
+  ASSERT_TRUE(sender.waitIdle(kGenerous));
+  EXPECT_EQ(record->taken(), (std::vector<std::string>{"connect", "say event game over",
+                                                       "say event you win", "say focus new game"}));
+}
+
 TEST(SpeechSender, HushDropsWhatWaits) {
   auto record = std::make_shared<Record>();
   SpeechSender sender(std::make_unique<FakeService>(record));
@@ -123,8 +186,9 @@ TEST(SpeechSender, HushDropsWhatWaits) {
   sender.send("after", SpeechKind::kFocus);
   record->hold(false);
   ASSERT_TRUE(sender.waitIdle(kGenerous));
-  EXPECT_EQ(record->taken(),
-            (std::vector<std::string>{"connect", "say event busy", "hush", "say focus after"}));
+  // The line being said is cut as well (number 1, "busy").
+  EXPECT_EQ(record->taken(), (std::vector<std::string>{"connect", "cut 1", "say event busy", "hush",
+                                                       "say focus after"}));
 }
 
 TEST(SpeechSender, ConnectsAgainAtMostOnceASecondAndTellsTheProblemOnce) {
