@@ -137,7 +137,8 @@ bool SpeechLink::done() {
 
 std::string SpeechLink::problem() {
   readReports();
-  return problem_;
+  // The reason without the library's own words in brackets, which may hold a long address.
+  return problem_.substr(0, problem_.find(" ("));
 }
 
 void SpeechLink::readReports() {

@@ -39,7 +39,8 @@ class SpeechLink {
   // Whether every line sent has been said to its end or cut; true when the process cannot tell
   // (not running, or the service not connected).
   bool done();
-  // Why there is no speech; empty while there is (or before the process said).
+  // Why there is no speech, in a few words for the help page; empty while there is (or before
+  // the process said). Standard error has it once with the library's own words, cut short.
   std::string problem();
 
  private:

@@ -1,7 +1,7 @@
 # Speech end to end: the real program under Xvfb talking to a real speech-dispatcher that the test
 # starts on a socket of its own, with the generic module writing each line it is given to a file
 # and ALSA's null device in place of a sound card.
-# usage (inside xvfb-run): bash speech_e2e.sh option|toggle|flag|killed|nolibrary|off
+# usage (inside xvfb-run): bash speech_e2e.sh option|toggle|flag|killed|nolibrary|longaddress|off
 # Needs GAME (the program), TITLE (its help page's title), E2E_LIB and SEND_CLOSE.
 source "$E2E_LIB"
 
@@ -303,6 +303,28 @@ case_nolibrary() {
   grep -q '^speech: cannot load libspeechd-not-here.so.2' "$work/stderr" ||
     fail "standard error does not say why: $(cat "$work/stderr")"
   [[ $(count "$TITLE") == 0 ]] || fail "something was said without the library"
+}
+
+# An address of 10000 characters where no service listens: one short line on standard error, and
+# a short reason on the help page, whose closing line still shows.
+case_longaddress() {
+  SPEECHD_ADDRESS="unix_socket:$work/$(printf 'x%.0s' $(seq 1 10000))" start_game --speech
+  sleep 1
+  xdotool key F1
+  sleep 1
+  shot "$id" "$work/help.png"
+  xdotool key F1
+  local told closing
+  told=$("$FIND_TEXT" "$work/help.png" "Speech:" 1) || fail "find_text failed"
+  [[ $told == 1 ]] || fail "the help page says \"Speech:\" $told times, not once"
+  closing=$("$FIND_TEXT" "$work/help.png" "closes this help." 1) || fail "find_text failed"
+  [[ $closing == 1 ]] || fail "the help page's closing line does not show"
+  expect_running "with a long address"
+  end_game
+  [[ $(wc -l <"$work/stderr") == 1 ]] || fail "not one line on standard error: $(head -c 300 "$work/stderr")"
+  (($(wc -c <"$work/stderr") <= 200)) || fail "a long line on standard error: $(head -c 300 "$work/stderr")"
+  grep -q '^speech: the speech service does not answer' "$work/stderr" ||
+    fail "standard error does not say why: $(head -c 300 "$work/stderr")"
 }
 
 case_off() {
