@@ -2,6 +2,7 @@
 // the session's record in a headless one.
 #include "platform/speech.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/detail/screen_reader_flag.h"
@@ -17,6 +18,12 @@ namespace {
 // How long the first question about speech may wait, from the start, for the desktop's flag:
 // the bus answers in a few milliseconds, long before the first screen shows.
 constexpr std::chrono::milliseconds kFlagWait{250};
+// How long the session bus may take to greet before the program plays on without it: SDL's own
+// connection to it, made on the main thread as the window opens, waits for ever on a bus that
+// takes connections and never answers, and no hint of SDL's turns that connection off.
+constexpr std::chrono::milliseconds kBusWait{1000};
+// An address where no bus can be, for the rest of the run: connecting to it fails at once.
+constexpr const char* kNoBus = "unix:path=/dev/null";
 
 detail::SpeechState& speech() {
   return detail::state().speech;
@@ -92,6 +99,13 @@ std::string speechProblem() {
 namespace detail {
 
 void startSpeech(int argc, char** argv) {
+  // Before anything reads the bus's address (SDL, the flag's thread): a silent bus is passed by.
+  if (!inSession() && !sessionBusAnswers(kBusWait)) {
+    std::fprintf(stderr, "session bus: no answer within %lld ms; playing on without it\n",
+                 static_cast<long long>(kBusWait.count()));
+    std::fflush(stderr);
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
+  }
   SpeechState& s = speech();
   s.option = speechOption(argc, argv);
   s.settled = false;

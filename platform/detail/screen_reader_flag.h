@@ -26,6 +26,10 @@ class ScreenReaderFlag {
   std::shared_ptr<Answer> answer_;
 };
 
+// Whether the session bus (DBUS_SESSION_BUS_ADDRESS, else the runtime folder's) greets a new
+// connection within `timeout`; true where there is none, or it refuses at once.
+bool sessionBusAnswers(std::chrono::milliseconds timeout);
+
 // The read itself, blocking for up to `timeout` on the bus: for the thread above, and for tests.
 std::optional<bool> readScreenReaderFlag(std::chrono::milliseconds timeout);
 

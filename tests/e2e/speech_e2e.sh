@@ -224,8 +224,7 @@ CONF
   done
   /usr/bin/python3 "$(dirname "$E2E_LIB")/a11y_bus_standin.py" "$1" >"$work/standin.log" 2>&1 &
   pids+=($!)
-  until gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Get org.a11y.Status ScreenReaderEnabled \
+  until gdbus introspect --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     >/dev/null 2>&1; do
     ((SECONDS < deadline)) || fail "the stand-in accessibility bus did not answer"
     sleep 0.1
@@ -325,6 +324,47 @@ case_longaddress() {
   (($(wc -c <"$work/stderr") <= 200)) || fail "a long line on standard error: $(head -c 300 "$work/stderr")"
   grep -q '^speech: the speech service does not answer' "$work/stderr" ||
     fail "standard error does not say why: $(head -c 300 "$work/stderr")"
+}
+
+# A session bus that takes connections and never answers: the window shows all the same, with
+# --no-speech and without an option, and the game ends on Escape.
+case_silentbus() {
+  /usr/bin/python3 "$(dirname "$E2E_LIB")/speech_standin.py" "$work/silent-bus" silent \
+    >"$work/standin.log" 2>&1 &
+  pids+=($!)
+  wait_until 20 test -S "$work/silent-bus" || fail "the silent bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/silent-bus"
+  local option
+  for option in --no-speech ""; do
+    E2E_WINDOW_WAIT=20 start_game $option
+    xdotool key Escape
+    wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "Escape did not end the game"
+    pid=""
+    grep -q '^session bus: no answer' "$work/stderr" || fail "nothing said the bus was passed by"
+  done
+}
+
+# Peak memory of the game as its start reads the desktop's flag from a bus of FLAG, in kB.
+peak_with_flag_bus() {
+  start_bus "$1"
+  start_game
+  sleep 2
+  awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status" >"$work/peak"
+  end_game
+  kill "${pids[-1]}" "${pids[-2]}" 2>/dev/null || true
+  wait "${pids[-1]}" "${pids[-2]}" 2>/dev/null || true
+  rm -f "$work/bus"
+}
+
+# A flag read answered with 60 MB takes no more memory than one answered with the flag.
+case_floodbus() {
+  local usual flooded
+  peak_with_flag_bus false
+  usual=$(cat "$work/peak")
+  peak_with_flag_bus flood
+  flooded=$(cat "$work/peak")
+  echo "peak memory: $flooded kB flooded, $usual kB answered"
+  ((flooded - usual < 8192)) || fail "peak memory $flooded kB against $usual kB"
 }
 
 case_off() {
