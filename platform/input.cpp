@@ -91,6 +91,7 @@ void pointerReported(int gameX, int gameY) {
 void handleKeyDown(const SDL_KeyboardEvent& key) {
   const int code = detail::virtualKeyOf(key.keysym.sym);
   const std::optional<FocusMove> move = focusMoveOf(code);
+  if (code != detail::kVirtualControl) detail::notCtrlAlone();
   if (key.repeat) {
     if (move) detail::focusKey(*move, true);  // a held arrow walks on; nothing else repeats
     return;
@@ -104,10 +105,8 @@ void handleKeyDown(const SDL_KeyboardEvent& key) {
     detail::askForHelp();  // the platform's own while the game has help to show
     return;
   }
-  if (code == 'S' && (key.keysym.mod & KMOD_CTRL)) {
-    detail::toggleSpeech();  // Ctrl+S: the platform's own on every screen, never the game's S
-    return;
-  }
+  // Ctrl+S on every screen, and the speech keys while speech is on: never the game's.
+  if (detail::speechKeyDown(code, (key.keysym.mod & KMOD_CTRL) != 0)) return;
   // From the F1 that opens help to the key that closes it, help takes every other key.
   if (code == 0 || detail::helpTakesKeys()) return;
   input().keys[code].press();
@@ -122,7 +121,8 @@ void handleKeyDown(const SDL_KeyboardEvent& key) {
 
 void handleKeyUp(const SDL_KeyboardEvent& key) {
   const int code = detail::virtualKeyOf(key.keysym.sym);
-  if (code == 0) return;
+  detail::speechKeyUp(code);
+  if (code == 0 || code == detail::kVirtualControl) return;
   input().keys[code].release();
   if (detail::Activator by = activatorOf(code)) detail::activatorUp(by);
 }
@@ -140,6 +140,7 @@ void handle(const SDL_Event& event) {
       handleKeyUp(event.key);
       break;
     case SDL_MOUSEBUTTONDOWN:
+      detail::notCtrlAlone();
       detail::mouseTookOver();  // the click goes where the mouse is
       if (int b = buttonIndex(event.button.button)) state.buttons[b].press();
       break;
@@ -343,6 +344,13 @@ int virtualKeyOf(SDL_Keycode key) {
       return 40;
     case SDLK_DELETE:
       return 46;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      return kVirtualControl;
+    case SDLK_PAGEUP:
+      return kVirtualPageUp;
+    case SDLK_PAGEDOWN:
+      return kVirtualPageDown;
     default:
       return 0;
   }
@@ -373,6 +381,12 @@ SDL_Keycode sdlKeyOf(int virtualKey) {
       return SDLK_DOWN;
     case 46:
       return SDLK_DELETE;
+    case kVirtualControl:
+      return SDLK_LCTRL;
+    case kVirtualPageUp:
+      return SDLK_PAGEUP;
+    case kVirtualPageDown:
+      return SDLK_PAGEDOWN;
     default:
       return SDLK_UNKNOWN;
   }

@@ -2,6 +2,7 @@
 // the session's record in a headless one.
 #include "platform/speech.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,35 +44,91 @@ detail::SpeechLink* link(bool make) {
   return made;
 }
 
+// The link at the kept rate, told to connect so that a problem shows at once.
+void startLink() {
+  if (detail::SpeechLink* to = link(true)) {
+    to->setRate(speech().rate);
+    to->connect();
+  }
+}
+
 // The frame a line is said in: the window's messages are read once a frame.
 std::uint64_t frameGroup() {
   return detail::state().input.messageReads;
+}
+
+std::string keptPath() {
+  return detail::speechChoicePath(detail::state().program.appId);
+}
+
+// Hands a line on: to the session's record, or to the speech process.
+void sendLine(std::string_view text, SpeechKind kind) {
+  if (inSession()) {
+    speech().spoken.push_back({std::string(text), kind});
+    return;
+  }
+  link(true)->say(std::string(text), kind, frameGroup());
+}
+
+// Stops what is being said and drops what waits.
+void hush() {
+  ++speech().hushes;
+  if (detail::SpeechLink* to = link(false)) to->hush();
+}
+
+// The event lines R goes back through.
+constexpr std::size_t kLinesHeard = 20;
+
+void heard(std::string_view text) {
+  detail::SpeechState& s = speech();
+  s.heard.emplace_back(text);
+  if (s.heard.size() > kLinesHeard) s.heard.erase(s.heard.begin());
+  s.repeatBack = 0;
+}
+
+// R: the last event line, then at each press the one before it, staying at the oldest.
+void repeatLine() {
+  detail::SpeechState& s = speech();
+  if (s.heard.empty()) {
+    sendLine("Nothing to repeat.", SpeechKind::kFocus);
+    return;
+  }
+  s.repeatBack = std::min(s.repeatBack + 1, s.heard.size());
+  sendLine(s.heard[s.heard.size() - s.repeatBack], SpeechKind::kFocus);
+}
+
+void changeRate(int by) {
+  detail::SpeechState& s = speech();
+  const int rate = std::clamp(s.rate + by, detail::kSlowestRate, detail::kFastestRate);
+  if (rate == s.rate) {
+    sendLine(by > 0 ? "Fastest" : "Slowest", SpeechKind::kFocus);
+    return;
+  }
+  s.rate = rate;
+  if (detail::SpeechLink* to = link(false)) to->setRate(rate);
+  sendLine(by > 0 ? "Faster" : "Slower", SpeechKind::kFocus);
+  detail::saveSpeechChoice(keptPath(), true, rate);
 }
 
 void settle() {
   detail::SpeechState& s = speech();
   if (s.settled) return;
   s.settled = true;
-  const std::optional<bool> kept =
-      s.option ? std::nullopt
-               : detail::loadSpeechChoice(detail::speechChoicePath(detail::state().program.appId));
+  s.rate = detail::loadSpeechRate(keptPath());
+  const std::optional<bool> kept = s.option ? std::nullopt : detail::loadSpeechChoice(keptPath());
   std::optional<bool> flag;
   if (!s.option && !kept && s.desktopFlag) flag = s.desktopFlag->waitUntil(s.flagDeadline);
   s.desktopFlag.reset();
   s.on = detail::decideSpeech(s.option, kept, flag);
-  if (s.on)
-    if (detail::SpeechLink* to = link(true)) to->connect();
+  if (s.on) startLink();
 }
 
 }  // namespace
 
 void say(std::string_view text, SpeechKind kind) {
   if (text.empty() || !speechOn()) return;
-  if (inSession()) {
-    speech().spoken.push_back({std::string(text), kind});
-    return;
-  }
-  link(true)->say(std::string(text), kind, frameGroup());
+  if (kind == SpeechKind::kEvent) heard(text);
+  sendLine(text, kind);
 }
 
 bool speechOn() {
@@ -84,11 +141,10 @@ void setSpeechOn(bool on) {
   s.settled = true;
   s.desktopFlag.reset();
   s.on = on;
-  if (on) {
-    if (detail::SpeechLink* to = link(true)) to->connect();
-  } else if (detail::SpeechLink* to = link(false)) {
-    to->hush();
-  }
+  if (on)
+    startLink();
+  else
+    hush();
 }
 
 std::string speechProblem() {
@@ -119,9 +175,50 @@ void startSpeech(int argc, char** argv) {
 
 void toggleSpeech() {
   const bool on = !speechOn();
-  setSpeechOn(on);
-  if (on) say("Speech on", SpeechKind::kEvent);
-  saveSpeechChoice(speechChoicePath(state().program.appId), on);
+  if (on) {
+    setSpeechOn(true);
+    sendLine("Speech on", SpeechKind::kEvent);
+  } else {
+    // What was sent and not yet said goes, and the last word is that speech goes quiet.
+    hush();
+    sendLine("Speech off", SpeechKind::kEvent);
+    SpeechState& s = speech();
+    s.settled = true;
+    s.desktopFlag.reset();
+    s.on = false;
+  }
+  saveSpeechChoice(keptPath(), on, speech().rate);
+}
+
+bool speechKeyDown(int code, bool ctrl) {
+  SpeechState& s = speech();
+  if (code == kVirtualControl) {
+    s.ctrlAlone = speechOn();
+    return true;
+  }
+  if (code == 'S' && ctrl) {
+    toggleSpeech();
+    return true;
+  }
+  // Page Up and Page Down are the platform's with speech off too, where they do nothing.
+  if (code == kVirtualPageUp || code == kVirtualPageDown) {
+    if (speechOn()) changeRate(code == kVirtualPageUp ? kRateStep : -kRateStep);
+    return true;
+  }
+  if (code != 'R' || ctrl || !speechOn()) return false;
+  repeatLine();
+  return true;
+}
+
+void speechKeyUp(int code) {
+  SpeechState& s = speech();
+  if (code != kVirtualControl || !s.ctrlAlone) return;
+  s.ctrlAlone = false;
+  if (speechOn()) hush();
+}
+
+void notCtrlAlone() {
+  speech().ctrlAlone = false;
 }
 
 void readHelpAloud(const HelpPage& page) {

@@ -292,6 +292,11 @@ struct SpeechState {
   std::shared_ptr<ScreenReaderFlag> desktopFlag;
   std::chrono::steady_clock::time_point flagDeadline{};
   std::vector<testing::SpokenLine> spoken;
+  int rate = 0;                    // kept with the choice; 0 the service's own
+  bool ctrlAlone = false;          // Ctrl is down and no other key or button came since
+  int hushes = 0;                  // times what was being said was stopped
+  std::vector<std::string> heard;  // the last event lines said, oldest first, for R
+  std::size_t repeatBack = 0;      // how far back R went since the last event line
 };
 
 struct PlatformState {
@@ -440,6 +445,16 @@ void leaveIfDisplayLost();
 void startSpeech(int argc, char** argv);
 void toggleSpeech();
 void readHelpAloud(const HelpPage& page);
+// The platform's speech keys, by virtual key code, before the game sees them: Ctrl+S, and with
+// speech on R (the last event line again, and the ones before it), Page Up and Page Down (speech
+// faster and slower) and Ctrl alone (pressed and let go with nothing between: stops speech).
+// True when the key was the platform's. Any other key or button makes a Ctrl held no Ctrl alone.
+inline constexpr int kVirtualControl = 17;
+inline constexpr int kVirtualPageUp = 33;
+inline constexpr int kVirtualPageDown = 34;
+bool speechKeyDown(int code, bool ctrl);
+void speechKeyUp(int code);
+void notCtrlAlone();
 
 // Sends the drawings waiting to the renderer (before its textures change).
 void flushDrawing();

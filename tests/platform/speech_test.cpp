@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -80,14 +81,35 @@ TEST(SpeechChoice, AKeptEntryIsOnOrOffAndAnythingElseIsNoChoice) {
     std::optional<bool> want;
   };
   const std::vector<Case> cases = {
-      {"on\n", true},          {"off\n", false},
-      {"on", std::nullopt},    {"", std::nullopt},
-      {"On\n", std::nullopt},  {"on\non\n", std::nullopt},
-      {"of\n", std::nullopt},  {std::string("on\n\0", 4), std::nullopt},
-      {" on\n", std::nullopt}, {"yes\n", std::nullopt},
+      {"on\n", true},
+      {"off\n", false},
+      {"on", std::nullopt},
+      {"", std::nullopt},
+      {"On\n", std::nullopt},
+      {"on\non\n", std::nullopt},
+      {"of\n", std::nullopt},
+      {std::string("on\n\0", 4), std::nullopt},
+      {" on\n", std::nullopt},
+      {"yes\n", std::nullopt},
+      // The rate kept after it: a step of ten from -100 to 100, on a line of its own.
+      {"on\nrate 20\n", true},
+      {"off\nrate -100\n", false},
+      {"on\nrate 100\n", true},
+      {"on\nrate 25\n", std::nullopt},
+      {"on\nrate 110\n", std::nullopt},
+      {"on\nrate +10\n", std::nullopt},
+      {"on\nrate 10", std::nullopt},
+      {"on\nrate \n", std::nullopt},
+      {"on\nrate 10\nrate 20\n", std::nullopt},
+      {"on\nspeed 10\n", std::nullopt},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(detail::parseSpeechChoice(c.text), c.want) << ::testing::PrintToString(c.text);
+    EXPECT_EQ(detail::parseSpeechRate(c.text).has_value(), c.want.has_value())
+        << ::testing::PrintToString(c.text);
+  }
+  EXPECT_EQ(detail::parseSpeechRate("on\n"), 0);
+  EXPECT_EQ(detail::parseSpeechRate("off\nrate -30\n"), -30);
 }
 
 // A session with the game's id and a state folder of its own.
@@ -200,7 +222,7 @@ TEST_F(Speech, CtrlSTogglesKeepsTheChoiceAndIsNoSForTheGame) {
   const std::vector<Step> steps = {
       {true, true, {{"Speech on", SpeechKind::kEvent}}, 0, "on\n"},
       {false, true, {}, 1, "on\n"},
-      {true, false, {}, 0, "off\n"},
+      {true, false, {{"Speech off", SpeechKind::kEvent}}, 0, "off\n"},
       {false, false, {}, 1, "off\n"},
       {true, true, {{"Speech on", SpeechKind::kEvent}}, 0, "on\n"},
   };
@@ -246,6 +268,130 @@ TEST_F(Speech, HelpIsReadOutAsItOpensWhenSpeechIsOn) {
            : std::vector<SpokenLine>{};
     EXPECT_EQ(takeSpoken(), want);
   }
+}
+
+// Reads the window system's messages the test pushed, as the game's next query would.
+void readMessages() {
+  keyHits('Q');
+  keyHits('Q');
+}
+
+int hushes() {
+  return detail::state().speech.hushes;
+}
+
+// Ctrl pressed and let go with nothing between stops speech; Ctrl with another key or a click,
+// or with speech off, does not. The keys in each case are pressed in order, then let go.
+TEST_F(Speech, CtrlAloneStopsSpeech) {
+  struct Case {
+    const char* name;
+    bool on;
+    std::function<void(platform::testing::HeadlessSession&)> keys;
+    int wantHushes;
+  };
+  const int ctrl = detail::kVirtualControl;
+  const std::vector<Case> cases = {
+      {"Ctrl alone", true, [&](auto& s) { s.tapKey(ctrl); }, 1},
+      {"Ctrl alone twice", true, [&](auto& s) { s.tapKey(ctrl), s.tapKey(ctrl); }, 2},
+      {"Ctrl with Left", true,
+       [&](auto& s) { s.pressKey(ctrl), s.tapKey(kKeyLeft), s.releaseKey(ctrl); }, 0},
+      {"Ctrl with a click", true,
+       [&](auto& s) { s.pressKey(ctrl), s.clickMouse(10, 10), s.releaseKey(ctrl); }, 0},
+      {"Left let go after Ctrl", true,
+       [&](auto& s) { s.pressKey(kKeyLeft), s.tapKey(ctrl), s.releaseKey(kKeyLeft); }, 1},
+      {"speech off", false, [&](auto& s) { s.tapKey(ctrl); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setSpeechOn(c.on);
+    readMessages();
+    const int before = hushes();
+    c.keys(*session_);
+    readMessages();
+    EXPECT_EQ(hushes() - before, c.wantHushes);
+    EXPECT_TRUE(takeSpoken().empty()) << "stopping says nothing";
+  }
+}
+
+// Ctrl+S off stops what was being said first, then says so.
+TEST_F(Speech, CtrlSOffStopsWhatIsSaidThenSaysSpeechOff) {
+  setSpeechOn(true);
+  say("a long line", SpeechKind::kEvent);
+  takeSpoken();
+  const int before = hushes();
+  session_->tapCtrlKey('S');
+  readMessages();
+  EXPECT_EQ(hushes() - before, 1);
+  EXPECT_EQ(takeSpoken(), (std::vector<SpokenLine>{{"Speech off", SpeechKind::kEvent}}));
+  EXPECT_FALSE(speechOn());
+}
+
+// R says the last event line again, and at each press the one before it, as a focus line (it
+// cuts what is being said); a new event line starts again from it. With speech off R is the
+// game's.
+TEST_F(Speech, RRepeatsTheEventLinesGoingBack) {
+  setSpeechOn(true);
+  session_->tapKey('R');
+  readMessages();
+  EXPECT_EQ(takeSpoken(), (std::vector<SpokenLine>{{"Nothing to repeat.", SpeechKind::kFocus}}));
+  say("first", SpeechKind::kEvent);
+  say("card 2", SpeechKind::kFocus);
+  say("second", SpeechKind::kEvent);
+  takeSpoken();
+  std::vector<std::string> said;
+  for (int i = 0; i < 3; ++i) {
+    session_->tapKey('R');
+    readMessages();
+    for (const SpokenLine& line : takeSpoken()) {
+      EXPECT_EQ(line.kind, SpeechKind::kFocus) << line.text;
+      said.push_back(line.text);
+    }
+  }
+  EXPECT_EQ(said, (std::vector<std::string>{"second", "first", "first"}));
+  say("third", SpeechKind::kEvent);
+  takeSpoken();
+  session_->tapKey('R');
+  readMessages();
+  EXPECT_EQ(takeSpoken(), (std::vector<SpokenLine>{{"third", SpeechKind::kFocus}}));
+  EXPECT_EQ(keyHits('R'), 0) << "the game never sees the platform's R";
+  setSpeechOn(false);
+  session_->tapKey('R');
+  EXPECT_EQ(keyHits('R'), 1);
+  EXPECT_TRUE(takeSpoken().empty());
+}
+
+// Page Up and Page Down make speech faster and slower in steps, say so, and keep the rate with
+// the choice; the next run starts at it.
+TEST_F(Speech, PageUpAndPageDownSetTheRateAndKeepIt) {
+  start({"--speech"});
+  ASSERT_TRUE(speechOn());
+  auto press = [&](int key, int times) {
+    std::vector<std::string> said;
+    for (int i = 0; i < times; ++i) {
+      session_->tapKey(key);
+      readMessages();
+      for (const SpokenLine& line : takeSpoken()) said.push_back(line.text);
+    }
+    return said;
+  };
+  EXPECT_EQ(press(detail::kVirtualPageUp, 2), (std::vector<std::string>{"Faster", "Faster"}));
+  EXPECT_EQ(kept(), "on\nrate 20\n");
+  EXPECT_EQ(press(detail::kVirtualPageDown, 12).back(), "Slower");
+  EXPECT_EQ(kept(), "on\nrate -100\n");
+  EXPECT_EQ(press(detail::kVirtualPageDown, 1), (std::vector<std::string>{"Slowest"}));
+  EXPECT_EQ(kept(), "on\nrate -100\n");
+  session_->tapCtrlKey('S');  // off: the rate stays kept
+  readMessages();
+  EXPECT_EQ(takeSpoken(), (std::vector<SpokenLine>{{"Speech off", SpeechKind::kEvent}}));
+  EXPECT_EQ(kept(), "off\nrate -100\n");
+  EXPECT_TRUE(press(detail::kVirtualPageUp, 1).empty()) << "with speech off the keys do nothing";
+  detail::state().speech.rate = 0;
+  start({"--speech"});
+  EXPECT_TRUE(speechOn());
+  EXPECT_EQ(detail::state().speech.rate, -100);
+  const std::vector<std::string> up = press(detail::kVirtualPageUp, 21);
+  EXPECT_EQ(up[19], "Faster");
+  EXPECT_EQ(up[20], "Fastest");
 }
 
 }  // namespace
