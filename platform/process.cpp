@@ -62,7 +62,9 @@ int runProgram(int argc, char** argv, void (*entry)()) {
           "  --speech     say what happens, through the desktop's speech service\n"
           "  --no-speech  stay silent, whatever the desktop or the last run chose\n"
           "  --help       show this and end\n"
-          "In the game: F1 help, F11 full screen, Ctrl+S speech on or off.\n",
+          "In the game: F1 help, F11 full screen, Ctrl+S speech on or off.\n"
+          "With speech on: Ctrl alone stops speaking, R says the last line again (again: the\n"
+          "ones before it), Page Up and Page Down make speech faster and slower.\n",
           place().name.c_str());
       detail::leaveProgram(0);
     }

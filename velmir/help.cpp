@@ -58,7 +58,8 @@ platform::HelpPage HelpFor(int screen) {
            "  Escape or B: back to the start screen.", "  With speech on: S reads the scores."});
       break;
   }
-  Add(page, {"  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off."});
+  Add(page, {"  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off.",
+             "  Ctrl: stop speaking.  R: say again.  Page Up, Down: faster, slower."});
   if (const std::string problem = platform::speechProblem(); !problem.empty())
     page.lines.push_back("  Speech: " + problem);
   Add(page, {"", "F1, Escape, a click or any pad button closes this help."});

@@ -57,7 +57,8 @@ platform::HelpPage helpFor(Screen screen) {
                  "  With speech on: T reads the open cards and where they lie."});
       break;
   }
-  add(page, {"  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off."});
+  add(page, {"  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off.",
+             "  Ctrl: stop speaking.  R: say again.  Page Up, Down: faster, slower."});
   if (const std::string problem = platform::speechProblem(); !problem.empty())
     page.lines.push_back("  Speech: " + problem);
   add(page, {"", "F1, Escape, a click or any pad button closes this help."});

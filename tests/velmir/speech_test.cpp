@@ -158,7 +158,8 @@ TEST_F(SpeechTest, HelpNamesTheSpeechKeys) {
     for (const SpokenLine& line : platform::testing::takeSpoken()) said.push_back(line.text);
     for (const char* line :
          {"  With speech on: T reads the trick, S the scores and turn, H the hands.",
-          "  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off."})
+          "  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off.",
+          "  Ctrl: stop speaking.  R: say again.  Page Up, Down: faster, slower."})
       EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line;
   });
   RunTo(6);

@@ -186,7 +186,8 @@ TEST_F(SpeechTest, HelpNamesTheSpeechKeysAndTheWordsOfTheCards) {
     for (const SpokenLine& line : platform::testing::takeSpoken()) help += line.text + "\n";
     for (const char* line :
          {"  With speech on: S reads the Runde, the Punkte so far and the Rekord.",
-          "  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off."})
+          "  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off.",
+          "  Ctrl: stop speaking.  R: say again.  Page Up, Down: faster, slower."})
       EXPECT_NE(help.find(line), std::string::npos) << line;
     for (const auto& words : kWords)
       for (const char* word : words)
