@@ -131,6 +131,12 @@ void say(std::string_view text, SpeechKind kind) {
   sendLine(text, kind);
 }
 
+bool speechDone() {
+  if (!speechOn() || inSession()) return true;
+  detail::SpeechLink* to = link(false);
+  return !to || to->done();
+}
+
 bool speechOn() {
   settle();
   return speech().on;

@@ -6,12 +6,17 @@
 
 namespace platform {
 
-// Where the focus lands interrupts what is being said; what happens in the game is queued
-// and never cut off by the next event.
+// Where the focus lands cuts whatever is being said, events included, and whatever waits (the
+// lines of the frame it is said in excepted): a key is answered at once. What happens in the
+// game is queued behind the line before it and never cut off by the next event.
 enum class SpeechKind { kFocus, kEvent };
 
 // Says the text when speech is on; nothing otherwise. Never waits for the speech service.
 void say(std::string_view text, SpeechKind kind);
+
+// Whether every line said so far has been spoken to its end (or cut); true with speech off, in a
+// headless session (which says every line at once), and where the service cannot tell.
+bool speechDone();
 
 // Whether speech is on now (options, the desktop's screen-reader flag, Ctrl+S).
 bool speechOn();
