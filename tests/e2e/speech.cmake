@@ -1,5 +1,5 @@
 # Speech end to end, with a speech service (and a session bus) of each test's own.
-foreach(case option toggle flag killed nolibrary longaddress silentbus floodbus off)
+foreach(case option toggle flag killed nolibrary longaddress silentbus floodbus paced off)
   cardgames_xvfb(xvfb 1920x1080x24)
   add_test(NAME speech_e2e_${case}
     COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/speech_e2e.sh ${case})

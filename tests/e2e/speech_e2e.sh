@@ -29,8 +29,11 @@ fail() {
   exit 1
 }
 
-# Starts the private speech service and waits for its socket.
+# Starts the private speech service and waits for its socket; "paced" as the first argument
+# gives it the paced test voice, which notes each line's begin and end in the said file.
 start_service() {
+  local synth="printf '%s\\\\n' \\'\$DATA\\' >> $said"
+  [[ ${1:-} == paced ]] && synth="sh $(dirname "$E2E_LIB")/paced_voice.sh $said \\'\$DATA\\'"
   mkdir -p "$work/conf/modules"
   cat >"$work/conf/speechd.conf" <<CONF
 AddModule "generic" "sd_generic" "generic.conf"
@@ -40,7 +43,7 @@ AudioOutputMethod "alsa"
 AudioALSADevice "null"
 CONF
   cat >"$work/conf/modules/generic.conf" <<CONF
-GenericExecuteSynth "printf '%s\\\\n' \'\$DATA\' >> $said"
+GenericExecuteSynth "$synth"
 AddVoice "en" "MALE1" "en"
 # One line a message, as the game sent it: the module cuts a message at these marks (by default
 # its full stops and commas), and no game line has a tilde.
@@ -365,6 +368,62 @@ case_floodbus() {
   flooded=$(cat "$work/peak")
   echo "peak memory: $flooded kB flooded, $usual kB answered"
   ((flooded - usual < 8192)) || fail "peak memory $flooded kB against $usual kB"
+}
+
+# With the paced voice: the line number (in the said file) where TEXT began, waiting for it.
+began_at() {
+  local deadline=$((SECONDS + 20)) n
+  until n=$(grep -nE "^begin [0-9]+ $(sed 's/[].[^$*+?(){}|\\]/\\&/g' <<<"$1")\$" "$said" 2>/dev/null |
+    head -n 1 | cut -d: -f1) && [[ -n $n ]]; do
+    ((SECONDS < deadline)) || fail "\"$1\" never began"
+    sleep 0.05
+  done
+  echo "$n"
+}
+
+# With the paced voice: whether TEXT was said to its end.
+ended() {
+  grep -qxF "end $1" "$said"
+}
+
+# A voice that takes as long as a real one. A focus line cuts the long line being said; event
+# lines queue, each begun after the one before it ended; Ctrl+S off stops the line being said,
+# drops what was sent and not yet said, and says "Speech off".
+case_paced() {
+  start_service paced
+  start_game --speech
+  local start="Start. Up and Down choose, Enter plays, F1 help." at
+  at=$(began_at "$start")
+  xdotool key Down
+  at=$(began_at "One player")
+  ended "$start" && fail "the focus line waited for the start screen's line to end"
+  # Help's lines are events: each begins only after the one before it ended.
+  xdotool key F1
+  local title help
+  title=$(began_at "$TITLE")
+  help=$(sed -n "$((title + 1)),\$p" "$said" | grep -m1 '^begin ' | cut -d' ' -f3-) || true
+  until [[ -n $help ]]; do
+    sleep 0.1
+    help=$(sed -n "$((title + 1)),\$p" "$said" | grep -m1 '^begin ' | cut -d' ' -f3-) || true
+  done
+  ended "$TITLE" || fail "\"$help\" began before help's title ended"
+  # Ctrl+S while help is being read: what was sent is dropped, and "Speech off" is said.
+  local before off
+  before=$(wc -l <"$said")
+  xdotool key ctrl+s
+  off=$(began_at "Speech off")
+  between() { awk -v from="$1" -v to="$2" 'NR > from && NR < to' "$said"; }
+  between "$before" "$off" | grep -q '^begin ' && fail "help went on after Ctrl+S: $(between "$before" "$off")"
+  # The line being said as the key came ends nowhere after it.
+  local cut
+  cut=$(sed -n "1,${before}p" "$said" | grep '^begin ' | tail -n 1 | cut -d' ' -f3-)
+  sed -n "$((before + 1)),\$p" "$said" | grep -qxF "end $cut" &&
+    fail "\"$cut\" was said to its end after Ctrl+S"
+  mark "after speech off"
+  wait_said "end after speech off"
+  [[ $(sed -n "$((off + 1)),\$p" "$said" | grep -c "^begin " ) == 1 ]] ||
+    fail "something was said after \"Speech off\": $(sed -n "$((off + 1)),\$p" "$said")"
+  end_game
 }
 
 case_off() {
