@@ -15,6 +15,7 @@ import threading
 import time
 
 BUILD = sys.argv[1]
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 QUICK = "--quick" in sys.argv
 ROUNDS = 3 if QUICK else 9
 WAIT = float(os.environ.get("BENCH_WAIT", "60"))
@@ -244,7 +245,7 @@ class SpeechService:
     appends each line it is given to a file, and sound goes to ALSA's null device. `env` points
     a game at it and forbids the library to start the player's own service."""
 
-    def __init__(self):
+    def __init__(self, paced=False):
         self.folder = tempfile.TemporaryDirectory(prefix="bench-speech-")
         folder = self.folder.name
         os.makedirs(os.path.join(folder, "conf", "modules"))
@@ -257,8 +258,14 @@ class SpeechService:
                        'LanguageDefaultModule "en" "generic"\nAudioOutputMethod "alsa"\n'
                        'AudioALSADevice "null"\n')
         with open(os.path.join(folder, "conf", "modules", "generic.conf"), "w") as conf:
-            conf.write(f"GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> {self.said}\"\n"
-                       'AddVoice "en" "MALE1" "en"\n')
+            if paced:
+                # Each line takes about a real voice's time; its begin is noted with the clock.
+                voice = os.path.join(ROOT, "tests", "e2e", "paced_voice.sh")
+                conf.write(f"GenericExecuteSynth \"sh {voice} {self.said} \\'$DATA\\'\"\n"
+                           'GenericDelimiters "~"\nGenericMaxChunkLength 100000\n')
+            else:
+                conf.write(f"GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> {self.said}\"\n")
+            conf.write('AddVoice "en" "MALE1" "en"\n')
         socket = os.path.join(folder, "speechd.sock")
         self.process = subprocess.Popen(
             ["speech-dispatcher", "-s", "-t", "0", "-C", os.path.join(folder, "conf"),
@@ -387,6 +394,59 @@ def frame_gaps_around_keys(program_path, title, keys, speech):
         if service:
             service.stop()
         os.unlink(log.name)
+
+
+def focus_line_starts(program_path, title, rounds):
+    """With the paced test voice: the times (ms) from a key that moves the focus to the start of
+    its focus line, while a long line is being said (R repeats the start screen's line), and with
+    nothing being said."""
+    service = SpeechService(paced=True)
+    program = Program([program_path, "--speech"], service.env)
+
+    def began_after(count, what):
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            for line in service.lines()[count:]:
+                if line.startswith("begin "):
+                    return int(line.split(" ")[1])
+            time.sleep(0.002)
+        raise program.failed(what)
+
+    def quiet():
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline:
+            lines = service.lines()
+            if lines and lines[-1].startswith("end "):
+                return
+            time.sleep(0.01)
+        raise program.failed("the voice to fall silent")
+
+    def key_to_line(key):
+        count = len(service.lines())
+        sent = time.time_ns()
+        xdotool("key", "--window", window, key)
+        return (began_after(count, f"a focus line after {key}") - sent) / 1e6
+
+    try:
+        window = window_of(program, title)
+        xdotool("mousemove", "--window", window, "700", "40")
+        began_after(0, "the start screen's line")
+        busy, idle = [], []
+        keys = ["Down", "Up"]
+        for i in range(rounds):
+            quiet()
+            time.sleep(0.2)
+            idle.append(key_to_line(keys[i % 2]))
+            quiet()
+            count = len(service.lines())
+            xdotool("key", "--window", window, "r")  # the start screen's line again
+            began_after(count, "the repeated line")
+            time.sleep(0.3)
+            busy.append(key_to_line(keys[(i + 1) % 2]))
+        return statistics.median(busy), statistics.median(idle)
+    finally:
+        program.stop()
+        service.stop()
 
 
 def probe(frames, program_path, *args, drive=None, env=None):
@@ -567,6 +627,15 @@ def main():
         figure("velmir.start.gaps_over_17ms_focus_moves_speech_off", median(off, 1), 1.0, "share")
     if wanted("focus_moves"):
         measure("focus_moves", spoken_focus_moves)
+
+    # With a voice that takes a real voice's time: a key's focus line starts at once while a long
+    # line is being said (it cuts it), as with nothing said (goal: 150 ms at most).
+    def focus_line_latency():
+        busy, idle = focus_line_starts(velmir, "Velmir", 4 if QUICK else 10)
+        figure("velmir.start.key_to_focus_line_during_long_line_vs_nothing_said", busy, idle, "ms")
+        figure("velmir.start.key_to_focus_line_during_long_line_vs_150ms", busy, 150.0, "ms")
+    if wanted("focus_line"):
+        measure("focus_line", focus_line_latency)
 
     # A key on a still screen is answered as fast asleep as awake: the time from the key sent to
     # the next frame shown, zinko's menu asleep against the same menu kept awake.
