@@ -28,8 +28,9 @@ constexpr int kMostReports = 256;
 
 }  // namespace
 
-SpeechLink::SpeechLink(std::string program, std::string clientName)
-    : program_(std::move(program)), clientName_(std::move(clientName)) {}
+SpeechLink::SpeechLink(std::string program, std::string clientName,
+                       std::function<Clock::time_point()> now)
+    : program_(std::move(program)), clientName_(std::move(clientName)), now_(std::move(now)) {}
 
 SpeechLink::~SpeechLink() {
   // The process sees its socket close and ends; nothing here waits for it.
@@ -37,7 +38,7 @@ SpeechLink::~SpeechLink() {
 }
 
 bool SpeechLink::start() {
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = now_();
   if (started_ && now - lastStart_ < kRestartAfter) return false;
   started_ = true;
   lastStart_ = now;

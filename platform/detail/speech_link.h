@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/speech.h"
@@ -25,7 +26,8 @@ class SpeechLink {
   static constexpr std::chrono::milliseconds kRestartAfter{1000};
 
   // `program` is the file to start (the game's own), `clientName` the name the service shows.
-  SpeechLink(std::string program, std::string clientName);
+  SpeechLink(std::string program, std::string clientName,
+             std::function<Clock::time_point()> now = Clock::now);
   ~SpeechLink();
   SpeechLink(const SpeechLink&) = delete;
   SpeechLink& operator=(const SpeechLink&) = delete;
@@ -39,6 +41,9 @@ class SpeechLink {
   // Whether every line sent has been said to its end or cut; true when the process cannot tell
   // (not running, or the service not connected).
   bool done();
+  // The speech process running now, or -1; for tests.
+  pid_t processId() const { return socket_ >= 0 ? pid_ : -1; }
+
   // Why there is no speech, in a few words for the help page; empty while there is (or before
   // the process said). Standard error has it once with the library's own words, cut short.
   std::string problem();
@@ -51,6 +56,7 @@ class SpeechLink {
   void ended();
 
   std::string program_, clientName_;
+  std::function<Clock::time_point()> now_;
   int socket_ = -1;
   pid_t pid_ = -1;
   bool started_ = false;

@@ -4,9 +4,12 @@
 #include "platform/detail/speech_link.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +138,38 @@ TEST_F(SpeechLinkTest, AHushSilencesWhatWasSentAndTheRateIsPassedOn) {
   link_->say("Faster", SpeechKind::kFocus, 4);
   EXPECT_TRUE(logReaches({"open", "say 1 Game against the computer. Left and Right choose a card.",
                           "cancel", "cancel", "say 2 Speech off", "rate 30", "say 3 Faster"}));
+}
+
+// A speech process that ends is started again on a later line, a second after the last start at
+// the soonest; lines meanwhile are dropped, and nothing waits for the process.
+TEST_F(SpeechLinkTest, AnEndedProcessIsStartedAgainAtMostOnceASecond) {
+  link_.reset();
+  std::filesystem::remove(dir_ / "log");
+  auto millis = std::make_shared<std::atomic<int>>(5000);
+  SpeechLink link(SPEECH_PROCESS_HOST, "speech-link-test", [millis] {
+    return SpeechLink::Clock::time_point(std::chrono::milliseconds(*millis));
+  });
+  link.connect();
+  ASSERT_TRUE(logReaches({"open"}));
+  const pid_t first = link.processId();
+  ASSERT_GT(first, 0);
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  // Waits until every thread of it has ended and its sockets are closed, leaving it for the
+  // link to reap.
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(first), &info, WEXITED | WNOWAIT), 0);
+  for (int at : {0, 500, 999}) {
+    *millis = 5000 + at;
+    link.say("lost at " + std::to_string(at), SpeechKind::kEvent, 1);
+    EXPECT_EQ(link.processId(), -1) << "started again " << at << " ms after the last start";
+    EXPECT_TRUE(link.done()) << "no process: nothing can tell";
+  }
+  *millis = 6000;
+  link.say("back", SpeechKind::kEvent, 2);
+  EXPECT_GT(link.processId(), 0);
+  EXPECT_NE(link.processId(), first);
+  link.connect();
+  EXPECT_TRUE(logReaches({"open", "open", "say 1 back"}));
 }
 
 }  // namespace
