@@ -65,6 +65,7 @@ std::string keptPath() {
 void sendLine(std::string_view text, SpeechKind kind) {
   if (inSession()) {
     speech().spoken.push_back({std::string(text), kind});
+    if (speech().holdLines) speech().linesBeingSpoken = true;
     return;
   }
   link(true)->say(std::string(text), kind, frameGroup());
@@ -73,6 +74,7 @@ void sendLine(std::string_view text, SpeechKind kind) {
 // Stops what is being said and drops what waits.
 void hush() {
   ++speech().hushes;
+  speech().linesBeingSpoken = false;
   if (detail::SpeechLink* to = link(false)) to->hush();
 }
 
@@ -132,7 +134,8 @@ void say(std::string_view text, SpeechKind kind) {
 }
 
 bool speechDone() {
-  if (!speechOn() || inSession()) return true;
+  if (!speechOn()) return true;
+  if (inSession()) return !speech().linesBeingSpoken;
   detail::SpeechLink* to = link(false);
   return !to || to->done();
 }
@@ -147,6 +150,8 @@ void setSpeechOn(bool on) {
   s.settled = true;
   s.desktopFlag.reset();
   s.on = on;
+  // Turned off, whatever was being said is cut.
+  if (!on) s.linesBeingSpoken = false;
   if (on)
     startLink();
   else

@@ -14,8 +14,8 @@ enum class SpeechKind { kFocus, kEvent };
 // Says the text when speech is on; nothing otherwise. Never waits for the speech service.
 void say(std::string_view text, SpeechKind kind);
 
-// Whether every line said so far has been spoken to its end (or cut); true with speech off, in a
-// headless session (which says every line at once), and where the service cannot tell.
+// Whether every line said so far has been spoken to its end (or cut); true with speech off, and
+// where the service cannot tell. Timed play waits on it so that listening is not thinking time.
 bool speechDone();
 
 // Whether speech is on now (options, the desktop's screen-reader flag, Ctrl+S).

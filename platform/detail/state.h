@@ -297,6 +297,9 @@ struct SpeechState {
   int hushes = 0;                  // times what was being said was stopped
   std::vector<std::string> heard;  // the last event lines said, oldest first, for R
   std::size_t repeatBack = 0;      // how far back R went since the last event line
+  // A headless session's voice: lines end at once unless a test holds them as being spoken.
+  bool holdLines = false;
+  bool linesBeingSpoken = false;
 };
 
 struct PlatformState {

@@ -160,6 +160,15 @@ WindowShape desktopRoom() {
   return {room.w, room.h, false};
 }
 
+void HeadlessSession::holdSpeech(bool hold) {
+  detail::state().speech.holdLines = hold;
+  if (!hold) detail::state().speech.linesBeingSpoken = false;
+}
+
+void HeadlessSession::finishSpeech() {
+  detail::state().speech.linesBeingSpoken = false;
+}
+
 HeadlessSession::HeadlessSession(int clockStart) {
   restart(clockStart);
 }

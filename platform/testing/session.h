@@ -92,6 +92,11 @@ class HeadlessSession {
   // Frames slept through so far.
   int framesSlept() const;
 
+  // The session's voice. By default every line is spoken to its end as it is said; held, each
+  // line said is being spoken (speechDone() is false) until finishSpeech() ends them all.
+  void holdSpeech(bool hold);
+  void finishSpeech();
+
   // The manual clock: it moves only when the program waits or when a test advances it. clockNow
   // reads it as the system's millisecond counter; the game's clock runs behind it by the time
   // help held it.
