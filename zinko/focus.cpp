@@ -73,6 +73,7 @@ Box focusBox() {
 
 void enterScreen(Screen screen) {
   screenShown = screen;
+  screenFresh = true;
   focusBand = focusOffer = focusColumn = focusRow = 0;
   platform::hideFocus();
   platform::setHelp([screen] { return helpFor(screen); });
@@ -85,6 +86,12 @@ void focusFrame() {
   if (platform::focusShown())
     platform::drawFocusRing(box.x, box.y, box.w, box.h, kRingLight, kRingDark);
   speakFrame();
+}
+
+void forgetKeysTypedBefore() {
+  if (!screenFresh) return;
+  screenFresh = false;
+  for (int key : {'1', '2', '3', '4', 'T', 'S'}) platform::keyHits(key);
 }
 
 void pickByNumber() {

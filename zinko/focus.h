@@ -14,6 +14,10 @@ void enterScreen(Screen screen);
 // the focus shows.
 void focusFrame();
 
+// Right after a screen's first poll: forgets the presses of the game's own keys (the digits that
+// pick, the reading keys) typed before the screen showed, so that none acts on it.
+void forgetKeysTypedBefore();
+
 // Zinko-Speed, right after the poll: the keys 1 to 4 click the bottom card of that number.
 void pickByNumber();
 

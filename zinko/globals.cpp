@@ -24,13 +24,17 @@ int roundNo = 0;
 int roundPoints = 0;
 int lastStep = 0;
 int chosen = 0;
+int listened = 0;
 
 int grid[kGridSide][kGridSide] = {};
 int pick1 = kNoPick, pick2 = kNoPick, pick3 = kNoPick;
 int ready = kLocked;
 int attempts = 0;
+int pressesWaiting = 0;
+int waitingX[kMostPressesWaiting] = {}, waitingY[kMostPressesWaiting] = {};
 
 Screen screenShown = Screen::kMenu;
+bool screenFresh = false;
 int focusBand = 0;
 int focusOffer = 0;
 int focusColumn = 0, focusRow = 0;
@@ -40,6 +44,7 @@ int spokenRound = -1;
 int spokenPlace = -1;
 bool spokenFocusShown = false;
 int focusMovesHeard = 0;
+unsigned screensNamed = 0;
 
 void reset() {
   cardSize = kSmallCardSize;
@@ -64,6 +69,7 @@ void reset() {
   roundPoints = 0;
   lastStep = 0;
   chosen = 0;
+  listened = 0;
 
   for (auto& column : grid) {
     for (int& cell : column) cell = 0;
@@ -75,12 +81,16 @@ void reset() {
   focusOffer = 0;
   focusColumn = focusRow = 0;
   attempts = 0;
+  pressesWaiting = 0;
+  for (int i = 0; i < kMostPressesWaiting; ++i) waitingX[i] = waitingY[i] = 0;
+  screenFresh = false;
 
   spokenScreen = -1;
   spokenRound = -1;
   spokenPlace = -1;
   spokenFocusShown = false;
   focusMovesHeard = 0;
+  screensNamed = 0;
 }
 
 }  // namespace zinko

@@ -60,6 +60,9 @@ extern int roundNo;                        // 0-9; the screen shows roundNo + 1
 extern int roundPoints;                    // points of the running round, 100 down to 0
 extern int lastStep;                       // clock of the last point deduction or round start
 extern int chosen;                         // 1 once a bottom card was clicked this round
+// 1 once the round has been listened to: with speech on its points begin to fall only when its
+// lines have been said to their end; with speech off at once.
+extern int listened;
 
 // Zinko-Memory, one game.
 constexpr int kNoPick = -1;  // a pick slot with no card turned over
@@ -71,10 +74,16 @@ extern int grid[kGridSide][kGridSide];  // [column][row]: card index + 1
 extern int pick1, pick2, pick3;         // cards turned over in this attempt, or kNoPick
 extern int ready;                       // input gate: kLocked, kAccepting or kTableEmpty
 extern int attempts;                    // judged triples
+// Presses of Enter, Space or the pad's A made while cards turned, each waiting to act at the
+// focus place when the cards come to rest (a mouse click then is ignored, as always).
+constexpr int kMostPressesWaiting = 4;
+extern int pressesWaiting;
+extern int waitingX[kMostPressesWaiting], waitingY[kMostPressesWaiting];  // where each acts
 
 // Keyboard and pad play: where the focus is on each screen.
 enum class Screen { kMenu, kSpeed, kMemory };
 extern Screen screenShown;         // the screen the focus and help belong to
+extern bool screenFresh;           // until its first frame polled: keys typed before it showed
 extern int focusBand;              // menu: 0 Zinko-Memory, 1 Zinko-Speed
 extern int focusOffer;             // Zinko-Speed: bottom card 0-3 before the choice
 extern int focusColumn, focusRow;  // Zinko-Memory: the grid cell
@@ -85,6 +94,7 @@ extern int spokenRound;        // Zinko-Speed: the round last announced; -1 anno
 extern int spokenPlace;        // the focus place last said on the screen; -1 none
 extern bool spokenFocusShown;  // whether the focus showed as the last frame was spoken
 extern int focusMovesHeard;    // focus moves since the last frame was spoken
+extern unsigned screensNamed;  // a bit a Screen whose long line (with its keys) was said this run
 
 // Puts every value above back to its state at program start; drops the pictures and the
 // animation timer (call it while the platform that made them is still up).

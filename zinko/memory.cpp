@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/focus.h"
 #include "platform/mathx.h"
 #include "platform/rest.h"
 #include "zinko/focus.h"
@@ -79,6 +80,29 @@ bool handleClick(Knt& card) {
   return true;
 }
 
+// A press of Enter, Space or the pad's A (the focus shows) is never lost to a turning card: it
+// waits, in order with the others, and acts where it was pressed once the cards come to rest.
+// A mouse click while cards turn is ignored, as ever.
+void takeKeyPresses() {
+  if (mouseHit != 0 && platform::focusShown()) {
+    if (pressesWaiting < kMostPressesWaiting) {
+      waitingX[pressesWaiting] = mouseX;
+      waitingY[pressesWaiting] = mouseY;
+      ++pressesWaiting;
+    }
+    mouseHit = 0;
+  }
+  if (ready == kLocked || pressesWaiting == 0) return;
+  mouseHit = 1;
+  mouseX = waitingX[0];
+  mouseY = waitingY[0];
+  --pressesWaiting;
+  for (int i = 0; i < pressesWaiting; ++i) {
+    waitingX[i] = waitingX[i + 1];
+    waitingY[i] = waitingY[i + 1];
+  }
+}
+
 // Draws the grid and handles a click in it. Returns false when the game is over.
 bool gridFrame() {
   const int step = cardSize + kGap;
@@ -115,6 +139,7 @@ void runMemory() {
   }
   pick1 = pick2 = pick3 = kNoPick;
   attempts = 0;
+  pressesWaiting = 0;
   dealGrid();
   enterScreen(Screen::kMemory);
 
@@ -122,13 +147,16 @@ void runMemory() {
     drawBands();
     if (timerTick() == 1) animate();
     pollInput();
+    forgetKeysTypedBefore();
+    takeKeyPresses();
     if (!gridFrame()) return;
     drawPicks();
     platform::selectScale(1, 1);
     platform::drawText("Versuche: " + platform::integerToString(attempts), 792, 10);
     focusFrame();
     // With the gate open and no card turning, only the player changes the table.
-    if (ready != kLocked && !deckTurning()) platform::restUntilInput(takeTick);
+    if (ready != kLocked && !deckTurning() && pressesWaiting == 0)
+      platform::restUntilInput(takeTick);
     showFrame();
     if (escapeHit != 0) return;
   }

@@ -8,6 +8,7 @@
 #include "platform/speech.h"
 #include "zinko/card.h"
 #include "zinko/globals.h"
+#include "zinko/rules.h"
 
 namespace zinko {
 
@@ -47,6 +48,18 @@ std::string cellOf(int card) {
   return "";
 }
 
+// Whether three cards still on the table match: any two of them and the one card that
+// completes them, if it lies there too.
+bool matchOnTable() {
+  bool there[kDeckSize] = {};
+  for (const Knt& card : deck) there[card.iN] = card.rt != kEdgeOn;
+  for (int a = 0; a < kDeckSize; ++a)
+    for (int b = a + 1; b < kDeckSize && there[a]; ++b)
+      for (int c = b + 1; c < kDeckSize && there[b]; ++c)
+        if (there[c] && isMatch(a, b, c) == 1) return true;
+  return false;
+}
+
 int cardsLeft() {
   int left = 0;
   for (const Knt& card : deck) left += card.rt != kEdgeOn;
@@ -57,17 +70,25 @@ std::string attemptsText() {
   return num(attempts) + (attempts == 1 ? " attempt" : " attempts");
 }
 
+// A screen's line: the first time in a run with its keys, after that its name alone (F1 reads
+// the keys again); the menu keeps its scores either way.
 std::string screenText() {
+  const unsigned bit = 1u << static_cast<int>(screenShown);
+  const bool full = (screensNamed & bit) == 0;
+  screensNamed |= bit;
   switch (screenShown) {
     case Screen::kMenu:
-      return "Menu. Up and Down choose, Enter starts, Escape quits, F1 help. Record " +
-             num(record) + ", last game " + num(lastTotal) + ".";
+      return std::string(full ? "Menu. Up and Down choose, Enter starts, Escape quits, F1 help."
+                              : "Menu.") +
+             " Record " + num(record) + ", last game " + num(lastTotal) + ".";
     case Screen::kSpeed:
-      return "Zinko-Speed. Left and Right choose, Enter or 1 to 4 picks, S score, F1 help.";
+      return full ? "Zinko-Speed. Left and Right choose, Enter or 1 to 4 picks, S score, F1 help."
+                  : "Zinko-Speed.";
     case Screen::kMemory:
     default:
-      return "Zinko-Memory. Arrows move, Enter turns a card over or judges three, T open "
-             "cards, F1 help.";
+      return full ? "Zinko-Memory. Arrows move, Enter turns a card over or judges three, T open "
+                    "cards, F1 help."
+                  : "Zinko-Memory.";
   }
 }
 
@@ -102,6 +123,27 @@ std::string placeText() {
   }
 }
 
+// The four offered cards, each with the key that picks it.
+std::string offerText() {
+  std::string text;
+  for (int i = 0; i < kOfferSize; ++i)
+    text += (i == 0 ? "Key " : " Key ") + num(i + 1) + ": " + cardWords(offer[i]) + ".";
+  return text;
+}
+
+// Zinko-Speed's last pick: the game's end with its total against the record (a tie holds it).
+std::string gameEndText(int total) {
+  std::string text = "Game over: total " + num(total);
+  if (total > record) {
+    text += ", a new record; the record was " + num(record) + ".";
+  } else if (total == record) {
+    text += ", the same as the record; the record " + num(record) + " holds.";
+  } else {
+    text += "; the record " + num(record) + " holds.";
+  }
+  return text + " Enter or a click finishes the game.";
+}
+
 void answerReadingKeys() {
   if (platform::keyHits('T') != 0 && screenShown == Screen::kMemory) {
     std::string text;
@@ -112,9 +154,13 @@ void answerReadingKeys() {
     say(text.empty() ? "No cards open." : text + ".");
   }
   if (platform::keyHits('S') != 0 && screenShown == Screen::kSpeed) {
-    const int total = lastTotal + (chosen != 0 ? roundPoints : 0);
-    say("Round " + num(roundNo + 1) + " of " + num(kSpeedRounds) + ". Total " + num(total) +
-        ". Record " + num(record) + ".");
+    const std::string round = "Round " + num(roundNo + 1) + " of " + num(kSpeedRounds);
+    if (chosen == 0) {
+      say(round + ": " + num(roundPoints) + " points to win. Total " + num(lastTotal) +
+          ". Record " + num(record) + ".");
+    } else {
+      say(round + ". Total " + num(lastTotal + roundPoints) + ". Record " + num(record) + ".");
+    }
   }
 }
 
@@ -159,6 +205,7 @@ void speakFrame() {
     announced = true;
     say("Round " + num(roundNo + 1) + " of " + num(kSpeedRounds) + ": " + cardWords(topA) +
         " and " + cardWords(topB) + ".");
+    say(offerText());
   }
   const bool shown = platform::focusShown();
   const int now = place();
@@ -177,17 +224,10 @@ void sayPick(int position) {
   if (!platform::speechOn()) return;
   // A right pick stays on the table; a wrong one leaves with the rest.
   const bool right = deck[offer[position]].rt != kEdgeOn;
+  const int total = lastTotal + roundPoints;
   say(std::string(right ? "Right: " : "Wrong: ") + cardWords(offer[position]) + ". " +
-      num(roundPoints) + " points, total " + num(lastTotal + roundPoints) + ".");
-}
-
-void sayGameEnd(bool newRecord) {
-  if (!platform::speechOn()) return;
-  if (newRecord) {
-    say("New record: total " + num(lastTotal) + ".");
-  } else {
-    say("Game over: total " + num(lastTotal) + ", record " + num(record) + ".");
-  }
+      num(roundPoints) + " points, total " + num(total) + ".");
+  if (roundNo + 1 == kSpeedRounds) say(gameEndText(total));
 }
 
 void sayTurned(int card) {
@@ -201,6 +241,8 @@ void sayJudgement(bool match) {
     say("No match. " + attemptsText() + ".");
   } else if (const int left = cardsLeft(); left > 0) {
     say("Match, taken. " + attemptsText() + ", " + num(left) + " cards left.");
+    if (!matchOnTable())
+      say("No match left among the " + num(left) + " cards. Escape returns to the menu.");
   } else {
     say("Match, taken. Table clear after " + attemptsText() + ". Enter returns to the menu.");
   }

@@ -19,10 +19,9 @@ void noteFocusMove();
 // the focus landed and answers the reading keys.
 void speakFrame();
 
-// Zinko-Speed: the bottom card at `position` was picked; roundPoints are the round's.
+// Zinko-Speed: the bottom card at `position` was picked; roundPoints are the round's. The tenth
+// pick also says the game's end, its total and the record.
 void sayPick(int position);
-// Zinko-Speed: the tenth round is over; `newRecord` when its total beats the record.
-void sayGameEnd(bool newRecord);
 
 // Zinko-Memory: a card was turned face up.
 void sayTurned(int card);

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/mathx.h"
 #include "platform/rest.h"
+#include "platform/speech.h"
 #include "zinko/focus.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
@@ -59,8 +60,25 @@ void choose(int i) {
   platform::sleep(kPause);
 }
 
+// With speech on, listening to the round is not thinking time: its points begin to fall once
+// its lines (its number, the pair on top, the four offered cards) have been said to their end.
+// The lines are said in the round's first frame, after this, so the clock cannot start before.
+void waitForListener() {
+  if (listened != 0 || chosen != 0) return;
+  const bool speaking = platform::speechOn();
+  if (speaking && !(spokenRound == roundNo && platform::speechDone())) {
+    lastStep = platform::millisecondClock();
+    return;
+  }
+  // Heard to the end: the round's clock starts in this frame.
+  if (speaking) lastStep = platform::millisecondClock();
+  listened = 1;
+}
+
 // Once the cards stand still, the round changes only when the player acts or its points fall.
 void restWhileStill() {
+  // The end of a spoken line wakes nothing: the frames watch for it.
+  if (listened == 0 && chosen == 0) return;
   if (deck[topA].iM() == 1 || deck[topB].iM() == 1) return;
   for (int i = 0; i < kOfferSize; ++i) {
     if (deck[offer[i]].iM() == 1) return;
@@ -76,6 +94,7 @@ void restWhileStill() {
 bool roundFrame() {
   drawBands();
   pollInput();
+  forgetKeysTypedBefore();
   pickByNumber();
   if (chosen == 1 && mouseHit != 0) return false;
 
@@ -97,6 +116,7 @@ bool roundFrame() {
     }
   }
 
+  waitForListener();
   if (chosen == 0 && roundPoints != 0 &&
       platform::millisecondsBetween(lastStep, platform::millisecondClock()) > kPointInterval) {
     lastStep = platform::millisecondClock();
@@ -120,8 +140,11 @@ void runSpeed() {
 
   for (roundNo = 0; roundNo < kSpeedRounds; ++roundNo) {
     dealRound();
+    // Each round's focus starts on its first offered card.
+    focusOffer = 0;
     platform::sleep(kPause);
     chosen = 0;
+    listened = 0;
     roundPoints = kFullPoints;
     lastStep = platform::millisecondClock();
 
@@ -132,7 +155,7 @@ void runSpeed() {
     lastTotal = lastTotal + roundPoints;
   }
 
-  sayGameEnd(lastTotal > record);
+  // A tie leaves the record.
   if (lastTotal > record) record = lastTotal;
 }
 

@@ -225,6 +225,11 @@ TEST_F(SpeechTest, ATenRoundZinkoSpeedGameByEar) {
   const std::regex offerLine("(" + kCardPattern + "), key (\\d)");
   const std::regex pickLine("(Right|Wrong): (" + kCardPattern +
                             ")\\. (\\d+) points, total (\\d+)\\.");
+  const std::string offered = "Key (\\d): (" + kCardPattern + ")\\.";
+  const std::regex offerWords(offered + " " + offered + " " + offered + " " + offered);
+  const std::regex scoreLine("Round 3 of 10: (\\d+) points to win\\. Total (\\d+)\\. Record 0\\.");
+  std::array<Features, 4> offer{};
+  int heardOffers = 0, pointsToWin = -1;
   int round = 0, roundHeardAt = 0, tally = 0, picks = 0;
   bool heardSpeed = false, heardBand = false, picked = false, lookedAtPictures = false,
        readScore = false, backOnMenu = false;
@@ -243,6 +248,7 @@ TEST_F(SpeechTest, ATenRoundZinkoSpeedGameByEar) {
       if (std::regex_match(t, m, offerLine)) {
         atFocus = parseCard(m[1]);
         atKey = std::stoi(m[6]);
+        EXPECT_EQ(*atFocus, offer[atKey - 1]) << "the card at the focus is the one offered there";
         // Right stops at the last card, Left at the first: the walk turns round there.
         if (atKey == 4) walk = kKeyLeft;
         if (atKey == 1) walk = kKeyRight;
@@ -260,6 +266,13 @@ TEST_F(SpeechTest, ATenRoundZinkoSpeedGameByEar) {
       roundHeardAt = keys.frame();
       picked = false;
       atFocus.reset();
+    } else if (std::regex_match(t, m, offerWords)) {
+      // Said right after the round's number and pair: the four offered cards with their keys.
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::stoi(m[1 + 6 * i]), i + 1);
+        offer[i] = *parseCard(m[2 + 6 * i]);
+      }
+      ++heardOffers;
     } else if (std::regex_match(t, m, pickLine)) {
       ASSERT_TRUE(atFocus) << "picked a card never heard";
       const Features card = *parseCard(m[2]);
@@ -271,18 +284,29 @@ TEST_F(SpeechTest, ATenRoundZinkoSpeedGameByEar) {
       } else {
         EXPECT_EQ(points, 0) << "a wrong card scores nothing";
       }
+      if (round == 3) EXPECT_LE(points, pointsToWin) << "points never rise after S said them";
       tally += points;
       EXPECT_EQ(std::stoi(m[8]), tally) << "the total is the sum of the points said";
       ++picks;
-    } else if (t.rfind("Round ", 0) == 0) {
-      EXPECT_EQ(t, "Round 3 of 10. Total " + std::to_string(tally) + ". Record 0.");
+    } else if (std::regex_match(t, m, scoreLine)) {
+      // Asked before the pick: the points still to win and the total of the rounds before.
+      pointsToWin = std::stoi(m[1]);
+      EXPECT_LE(pointsToWin, 100);
+      EXPECT_EQ(std::stoi(m[2]), tally);
       readScore = true;
-    } else if (t.rfind("New record", 0) == 0) {
-      EXPECT_EQ(t, "New record: total " + std::to_string(tally) + ".");
+    } else if (t.rfind("Game over", 0) == 0) {
+      // Said at the tenth pick, before the press that finishes the game.
+      EXPECT_EQ(picks, 10);
+      EXPECT_EQ(t, "Game over: total " + std::to_string(tally) +
+                       ", a new record; the record was 0. Enter or a click finishes the game.");
       lastTotal = t;
+    } else if (round == 10) {
+      EXPECT_EQ(
+          t, "Menu. Record " + std::to_string(tally) + ", last game " + std::to_string(tally) + ".")
+          << "the menu again by its name alone";
+      backOnMenu = true;
     } else {
-      EXPECT_EQ(t, menuLine(round == 10 ? tally : 0, round == 10 ? tally : 0));
-      backOnMenu = round == 10;
+      EXPECT_EQ(t, menuLine(0, 0));
     }
   };
 
@@ -319,8 +343,9 @@ TEST_F(SpeechTest, ATenRoundZinkoSpeedGameByEar) {
   script.escape();
   EXPECT_EQ(runProgram(script, 4000), 0);
   EXPECT_EQ(picks, 10);
-  EXPECT_FALSE(lastTotal.empty()) << "no new record said";
+  EXPECT_FALSE(lastTotal.empty()) << "no game end said";
   EXPECT_TRUE(readScore);
+  EXPECT_EQ(heardOffers, 10);
 }
 
 // The player of this game hears and never looks. It remembers every card it has heard turned
