@@ -16,6 +16,7 @@
 
 #include "platform/input.h"
 #include "tests/support/spoken_lines.h"
+#include "tests/zinko/heard_cards.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/attributes.h"
 #include "zinko/globals.h"
@@ -51,53 +52,6 @@ const std::string kMemoryLine =
     "Zinko-Memory. Arrows move, Enter turns a card over or judges three, T open cards, F1 help.";
 const std::string kSpeedLine =
     "Zinko-Speed. Left and Right choose, Enter or 1 to 4 picks, S score, F1 help.";
-
-// A card as its words tell it: count, colour, fill and shape, each 0-2 in the help's order.
-using Features = std::array<int, 4>;
-const std::array<std::array<const char*, 3>, 4> kWords = {{{"one", "two", "three"},
-                                                           {"orange", "green", "blue"},
-                                                           {"hollow", "striped", "solid"},
-                                                           {"capsule", "diamond", "wave"}}};
-const std::string kCardPattern =
-    "(one|two|three) (orange|green|blue) (hollow|striped|solid) (capsule|diamond|wave)s?";
-
-std::optional<Features> parseCard(const std::string& words) {
-  std::smatch m;
-  if (!std::regex_match(words, m, std::regex(kCardPattern))) return std::nullopt;
-  Features f{};
-  for (int i = 0; i < 4; ++i)
-    for (int v = 0; v < 3; ++v)
-      if (m[i + 1] == kWords[i][v]) f[i] = v;
-  // The plural goes with two and three only.
-  if ((f[0] == 0) != (words.back() != 's')) return std::nullopt;
-  return f;
-}
-
-Features completer(const Features& a, const Features& b) {
-  Features c{};
-  for (int i = 0; i < 4; ++i) c[i] = a[i] == b[i] ? a[i] : 3 - a[i] - b[i];
-  return c;
-}
-bool matches(const Features& a, const Features& b, const Features& c) {
-  return completer(a, b) == c;
-}
-
-// What the picture of face n shows: n symbols less one, colour, fill and shape; -1 for no
-// picture at all.
-Features pictured(int n) {
-  if (n < 0) return {-1, -1, -1, -1};
-  const zinko::Attributes a = zinko::cardAttributes(n);
-  return {a.an, a.fa, a.ad, a.fm};
-}
-
-// The face picture drawn with its centre at p in the last shown frame, if one is.
-std::optional<int> faceAt(const HeadlessSession& session, Point p) {
-  for (const DrawCall& call : session.drawnCalls())
-    if (call.kind == DrawCall::Kind::kImage && call.image == zinko::faceImage.get() &&
-        static_cast<int>(call.x) == p.x && static_cast<int>(call.y) == p.y)
-      return call.frame;
-  return std::nullopt;
-}
 
 class SpeechTest : public ZinkoSessionTest {
  protected:
