@@ -4,7 +4,10 @@
 // expectation is worked out from what the test heard, clicked and did to the clock.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -230,6 +233,194 @@ TEST_F(ListenerTest, SSaysThePointsStillToWin) {
       .stop();
   runProgram(script, 600);
   EXPECT_TRUE(script.finished()) << script.current();
+}
+
+// A digit typed before Zinko-Speed showed, on the menu or in Zinko-Memory, picks nothing there:
+// the first round is said, its cards show, and no pick is heard.
+struct EarlyKeyCase {
+  const char* name;
+  std::vector<int> keys;  // from the start, ending on the menu with the focus on Zinko-Speed
+};
+
+[[maybe_unused]] void PrintTo(const EarlyKeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class EarlyKeys : public ListenerTest, public ::testing::WithParamInterface<EarlyKeyCase> {};
+
+TEST_P(EarlyKeys, PickNothingInSpeedsFirstRound) {
+  SpeedEar ear;
+  Script script(session);
+  auto from = std::make_shared<std::size_t>(0);
+  for (int key : GetParam().keys) script.key(key).frames(1);
+  script.check([&ear, from] {
+    ear.listen();
+    *from = ear.heard.size();
+  });
+  script.key(kKeyEnter).waitForScreen(Screen::kSpeed).frames(45).check([&ear, from, this] {
+    ear.listen();
+    std::vector<std::string> said;
+    for (std::size_t i = *from; i < ear.heard.size(); ++i) said.push_back(ear.heard[i].text);
+    ASSERT_GE(said.size(), 3u) << shown(ear.heard);
+    EXPECT_EQ(said[0].rfind("Zinko-Speed.", 0), 0u) << said[0];
+    EXPECT_EQ(said[1].rfind("Round 1 of 10: ", 0), 0u) << said[1];
+    EXPECT_TRUE(ear.offerHeard) << said[2];
+    EXPECT_EQ(ear.lineFrom(*from, "Right: ") + ear.lineFrom(*from, "Wrong: "), "")
+        << "a key typed before the screen picked";
+    // Every card of the round shows its face once turned, the ones heard.
+    const Features want[] = {ear.top[0],   ear.top[1],   ear.offer[0],
+                             ear.offer[1], ear.offer[2], ear.offer[3]};
+    const Point at[] = {{400, 300},     {600, 300},     offerCentre(0),
+                        offerCentre(1), offerCentre(2), offerCentre(3)};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(pictured(faceAt(session, at[i]).value_or(-1)), want[i]) << "card " << i;
+  });
+  script.stop();
+  runProgram(script, 600);
+  EXPECT_TRUE(script.finished()) << script.current();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EarlyKeys,
+    ::testing::Values(EarlyKeyCase{"OnTheMenu", {'2', kKeyDown, '3', kKeyDown, '1'}},
+                      EarlyKeyCase{"InZinkoMemory",
+                                   {kKeyDown, kKeyEnter, '3', '1', platform::kKeyEscape, kKeyDown,
+                                    kKeyDown}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each round's focus starts on its first offered card, wherever the last pick left it.
+TEST_F(ListenerTest, EachRoundsFocusStartsOnItsFirstCard) {
+  SpeedEar ear;
+  Script script(session);
+  openSpeedByKeys(script);
+  script
+      .then(
+          [&ear] {
+            ear.listen();
+            return ear.offerHeard ? Script::kNext : Script::kAgain;
+          },
+          "round 1")
+      .key('3')
+      .frames(1)
+      .key(kKeyEnter)
+      .then(
+          [&ear] {
+            ear.listen();
+            return ear.round == 2 && ear.offerHeard ? Script::kNext : Script::kAgain;
+          },
+          "round 2")
+      .key(kKeyRight)
+      .frames(1)
+      .check([&ear] {
+        ear.listen();
+        EXPECT_EQ(ear.heard.back().text, wordsOf(ear.offer[1]) + ", key 2") << shown(ear.heard);
+        EXPECT_EQ(ear.heard.back().kind, platform::SpeechKind::kFocus);
+      })
+      .stop();
+  runProgram(script, 600);
+  EXPECT_TRUE(script.finished()) << script.current();
+}
+
+// The tenth pick says the game's end, its total and the record at once, before the press that
+// finishes the game; a total equal to the record holds it, one point more is a new record. The
+// game: three right picks in the frame after their round is said (100 each), seven wrong.
+struct GameEndCase {
+  const char* name;
+  int record;
+  std::string end;
+  int recordAfter;
+};
+
+[[maybe_unused]] void PrintTo(const GameEndCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GameEnd : public ListenerTest, public ::testing::WithParamInterface<GameEndCase> {};
+
+TEST_P(GameEnd, IsSaidAtTheTenthPick) {
+  const GameEndCase& c = GetParam();
+  writeRecordFile(
+      {static_cast<std::uint8_t>(c.record & 0xff), static_cast<std::uint8_t>(c.record >> 8), 0, 0});
+  SpeedEar ear;
+  Script script(session);
+  openSpeedByKeys(script);
+  for (int round = 1; round <= 10; ++round) {
+    script
+        .then(
+            [&ear, round] {
+              ear.listen();
+              return ear.round == round && ear.offerHeard ? Script::kNext : Script::kAgain;
+            },
+            "round " + std::to_string(round))
+        .then([this, &ear, round] {
+          session.tapKey(round <= 3 ? ear.rightKey() : ear.wrongKey());
+          return Script::kNextFrame;
+        })
+        .frames(1);
+    if (round < 10) script.key(kKeyEnter);
+  }
+  script
+      .check([&ear, &c] {
+        ear.listen();
+        ASSERT_GE(ear.heard.size(), 2u);
+        EXPECT_EQ(ear.heard[ear.heard.size() - 2].text.rfind("Wrong: ", 0), 0u) << shown(ear.heard);
+        EXPECT_EQ(ear.heard.back().text,
+                  "Game over: total 300" + c.end + " Enter or a click finishes the game.");
+      })
+      .key(kKeyEnter)
+      .waitForScreen(Screen::kMenu)
+      .frames(1)
+      .check([&ear, &c] {
+        ear.listen();
+        EXPECT_EQ(ear.heard.back().text,
+                  "Menu. Record " + std::to_string(c.recordAfter) + ", last game 300.");
+      })
+      .escape();
+  EXPECT_EQ(runProgram(script, 3000), 0);
+  EXPECT_TRUE(script.finished()) << script.current();
+  EXPECT_EQ(readRecordFile(),
+            (std::vector<std::uint8_t>{static_cast<std::uint8_t>(c.recordAfter & 0xff),
+                                       static_cast<std::uint8_t>(c.recordAfter >> 8), 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GameEnd,
+    ::testing::Values(GameEndCase{"Beaten", 299, ", a new record; the record was 299.", 300},
+                      GameEndCase{"Equalled", 300,
+                                  ", the same as the record; the record 300 holds.", 300},
+                      GameEndCase{"Missed", 301, "; the record 301 holds.", 301}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A screen says its keys the first time it shows in a run, and after that its name alone.
+TEST_F(ListenerTest, AScreenSaysItsKeysOnceARun) {
+  std::vector<std::string> lines;
+  Script script(session);
+  auto keep = [&lines] {
+    for (const SpokenLine& line : platform::testing::takeSpoken())
+      if (line.kind == platform::SpeechKind::kEvent && line.text.rfind("Round ", 0) != 0 &&
+          line.text.rfind("Key ", 0) != 0)
+        lines.push_back(line.text);
+  };
+  for (int visit = 0; visit < 2; ++visit) {
+    script.key(kKeyDown).key(kKeyEnter).waitForScreen(Screen::kMemory).frames(1).check(keep);
+    script.escape().waitForScreen(Screen::kMenu).frames(1).check(keep);
+    openSpeedByKeys(script).frames(1).check(keep);
+    script.escape().waitForScreen(Screen::kMenu).frames(1).check(keep);
+  }
+  script.stop();
+  runProgram(script, 2000);
+  EXPECT_TRUE(script.finished()) << script.current();
+  const std::vector<std::string> want = {
+      "Menu. Up and Down choose, Enter starts, Escape quits, F1 help. Record 0, last game 0.",
+      "Zinko-Memory. Arrows move, Enter turns a card over or judges three, T open cards, F1 help.",
+      "Menu. Record 0, last game 0.",
+      "Zinko-Speed. Left and Right choose, Enter or 1 to 4 picks, S score, F1 help.",
+      "Menu. Record 0, last game 0.",
+      "Zinko-Memory.",
+      "Menu. Record 0, last game 0.",
+      "Zinko-Speed.",
+      "Menu. Record 0, last game 0."};
+  EXPECT_EQ(lines, want);
 }
 
 }  // namespace
