@@ -339,7 +339,8 @@ class MemoryByEar {
     }
     if (t == kMemoryLine) {
       inMemory_ = true;
-    } else if (t == menuLine(0, 0)) {
+    } else if (t == menuLine(0, 0) || t == "Menu. Record 0, last game 0.") {
+      // Back on the menu, it is named alone: its keys were said as the run began.
       if (!inMemory_) return;
       EXPECT_EQ(left_, 0) << "back on the menu before the table was clear";
       done_ = true;
