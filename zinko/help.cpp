@@ -48,7 +48,8 @@ platform::HelpPage helpFor(Screen screen) {
           {"  Mouse: click a bottom card; then click anywhere for the next Runde.",
            "  1, 2, 3, 4: pick that bottom card.  Left, Right: move the focus.",
            "  Enter, Space, A: pick, then deal the next Runde.", "  Escape or B: back to the menu.",
-           "  With speech on: S reads the Runde, the Punkte so far and the Rekord."});
+           "  With speech on: S reads the Runde, the Punkte still to win and the Rekord.",
+           "  With speech on, the Punkte start to fall once the Runde has been said."});
       break;
     case Screen::kMemory:
       add(page, {"  Mouse: click a card to turn it over; with three open, click to judge.",

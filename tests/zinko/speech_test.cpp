@@ -139,7 +139,8 @@ TEST_F(SpeechTest, HelpNamesTheSpeechKeysAndTheWordsOfTheCards) {
     std::string help;
     for (const SpokenLine& line : platform::testing::takeSpoken()) help += line.text + "\n";
     for (const char* line :
-         {"  With speech on: S reads the Runde, the Punkte so far and the Rekord.",
+         {"  With speech on: S reads the Runde, the Punkte still to win and the Rekord.",
+          "  With speech on, the Punkte start to fall once the Runde has been said.",
           "  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off.",
           "  Ctrl: stop speaking.  R: say again.  Page Up, Down: faster, slower."})
       EXPECT_NE(help.find(line), std::string::npos) << line;
