@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# zinko by ear end to end: the real program under Xvfb with --speech, talking to a speech service
+# of the test's own (speech-dispatcher's generic module writing each line it is given to a file,
+# ALSA's null device for sound). A Zinko-Speed round by ear: its lines are said, the test works
+# out the right card from them alone and picks it by its key; the round's points, held while the
+# round was being said, then fall in the real run's clock.
+# usage (inside xvfb-run): bash zinko_ear_e2e.sh speed_clock
+# Needs ZINKO (the program) and E2E_LIB.
+# shellcheck source=tests/e2e/lib.sh
+source "$E2E_LIB"
+
+work=$(mktemp -d)
+said="$work/said.txt"
+socket="$work/speechd.sock"
+export XDG_STATE_HOME="$work/state"
+export SPEECHD_ADDRESS="unix_socket:$socket"
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Only the test starts a service: the player's own configuration forbids starting another.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+echo "DisableAutoSpawn" >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+service=""
+trap 'for p in ${pid:-} $service; do kill "$p" 2>/dev/null || true; done; rm -rf "$work" 2>/dev/null || true' EXIT
+cp "$ZINKO" "$(dirname "$ZINKO")/c.png" "$(dirname "$ZINKO")/d.png" "$work/"
+
+fail() {
+  echo "zinko ear e2e: $*" >&2
+  [[ -f "$said" ]] && sed 's/^/  said: /' "$said" >&2
+  exit 1
+}
+
+start_service() {
+  mkdir -p "$work/conf/modules"
+  cat >"$work/conf/speechd.conf" <<CONF
+AddModule "generic" "sd_generic" "generic.conf"
+DefaultModule generic
+LanguageDefaultModule "en" "generic"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+CONF
+  cat >"$work/conf/modules/generic.conf" <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \'\$DATA\' >> $said"
+AddVoice "en" "MALE1" "en"
+# One line a message, as the game sent it (no game line has a tilde).
+GenericDelimiters "~"
+GenericMaxChunkLength 100000
+CONF
+  speech-dispatcher -s -t 0 -C "$work/conf" -c unix_socket -S "$socket" \
+    >"$work/service.log" 2>&1 &
+  service=$!
+  local deadline=$((SECONDS + 30))
+  until [[ -S "$socket" ]]; do
+    ((SECONDS < deadline)) || fail "the speech service did not start"
+    sleep 0.1
+  done
+}
+
+# wait_said_like PATTERN: waits up to 20 s for a line matching the extended regular expression
+# (anchored) and prints the last such line.
+wait_said_like() {
+  local deadline=$((SECONDS + 20))
+  until [[ -f "$said" ]] && grep -qxE -- "$1" "$said"; do
+    ((SECONDS < deadline)) || fail "nothing like \"$1\" was said"
+    sleep 0.1
+  done
+  grep -xE -- "$1" "$said" | tail -n 1
+}
+
+# A card's words as four numbers 0-2: count, colour, fill, shape.
+features() {
+  local words=($1) out="" i v
+  local -a lists=("one two three" "orange green blue" "hollow striped solid" "capsule diamond wave")
+  words[3]=${words[3]%s}
+  for i in 0 1 2 3; do
+    v=0
+    for w in ${lists[$i]}; do
+      [[ $w == "${words[$i]}" ]] && break
+      v=$((v + 1))
+    done
+    ((v < 3)) || fail "not a card: $1"
+    out+="$v "
+  done
+  echo "$out"
+}
+
+# The features of the card that completes two: each feature all equal or all different.
+completing() {
+  local a=($1) b=($2) out="" i
+  for i in 0 1 2 3; do
+    if ((a[i] == b[i])); then out+="${a[i]} "; else out+="$((3 - a[i] - b[i])) "; fi
+  done
+  echo "$out"
+}
+
+card='(one|two|three) (orange|green|blue) (hollow|striped|solid) (capsule|diamond|wave)s?'
+
+case_speed_clock() {
+  start_service
+  (cd / && exec "$work/zinko" --speech 2>"$work/stderr") &
+  pid=$!
+  local id
+  id=$(find_window zinko "$pid")
+  xdotool mousemove --window "$id" 512 40  # keys go to the window under the pointer
+  wait_said_like "Menu\..*" >/dev/null
+  xdotool key Down
+  sleep 0.3
+  xdotool key Down
+  sleep 0.3
+  xdotool key Return
+  local round offers
+  round=$(wait_said_like "Round 1 of 10: $card and $card\.")
+  offers=$(wait_said_like "Key 1: $card\. Key 2: $card\. Key 3: $card\. Key 4: $card\.")
+  local pair=${round#Round 1 of 10: } want key="" k words
+  pair=${pair%.}
+  want=$(completing "$(features "${pair%% and *}")" "$(features "${pair#* and }")")
+  for k in 1 2 3 4; do
+    words=${offers#*Key $k: }
+    words=${words%%.*}
+    [[ $(features "$words") == "$want" ]] && key=$k
+  done
+  [[ -n $key ]] || fail "no offered card completes the pair"
+  # Every line of the round has reached the service: from here the points fall, a tenth of a
+  # second at least for each, while the player thinks for two seconds.
+  local before after
+  before=$(date +%s%N)
+  sleep 2
+  xdotool key "$key"
+  local line points
+  line=$(wait_said_like "Right: $card\. [0-9]+ points, total [0-9]+\.")
+  after=$(date +%s%N)
+  points=${line##*: }
+  points=${points#*. }
+  points=${points%% points*}
+  local most=$(((after - before) / 100000000 + 1))
+  ((points < 100)) || fail "the points never fell after the round was said: $line"
+  ((100 - points <= most)) || fail "more points fell than tenths passed ($most): $line"
+  xdotool key Escape
+  sleep 0.3
+  xdotool key Escape
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "the program did not end"
+  pid=""
+  [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
+}
+
+case "${1:-}" in
+  speed_clock) case_speed_clock ;;
+  *) fail "unknown case ${1:-}" ;;
+esac
+echo "zinko ear e2e: $1 passed"
