@@ -9,6 +9,7 @@
 #include "zinko/card.h"
 #include "zinko/globals.h"
 #include "zinko/rules.h"
+#include "zinko/speed.h"
 
 namespace zinko {
 
@@ -213,7 +214,11 @@ void speakFrame() {
   // game just said: a pick or a new round moves (or shows) the focus while its news is said.
   const bool quiet = !(screenShown == Screen::kSpeed && (chosen != 0 || announced));
   const bool landed = focusMovesHeard > 0 || (quiet && (!spokenFocusShown || now != spokenPlace));
-  if (shown && landed) say(placeText(), SpeechKind::kFocus);
+  if (shown && landed) {
+    say(placeText(), SpeechKind::kFocus);
+    // A focus line cuts the round's lines: the player is at work, and the clock runs.
+    if (screenShown == Screen::kSpeed) startRoundClock();
+  }
   spokenFocusShown = shown;
   spokenPlace = now;
   focusMovesHeard = 0;

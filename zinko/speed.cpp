@@ -132,6 +132,12 @@ bool roundFrame() {
 
 }  // namespace
 
+void startRoundClock() {
+  if (listened != 0 || chosen != 0) return;
+  lastStep = platform::millisecondClock();
+  listened = 1;
+}
+
 void runSpeed() {
   cardSize = kLargeCardSize;
   offer = {};

@@ -7,4 +7,8 @@ namespace zinko {
 // game's total that beats the record becomes the record.
 void runSpeed();
 
+// The player moved or showed the focus while the round was still being said, cutting its
+// lines: from now the round's points fall (once a round; nothing with speech off).
+void startRoundClock();
+
 }  // namespace zinko

@@ -97,14 +97,19 @@ Script& openSpeedByKeys(Script& script) {
 // clock, then either picked while still being said (`afterEnd` -1) or ended and picked
 // `afterEnd` frames later, each frame 101 ms after the one before (a late frame is not paced):
 // a tenth of a second and a point each.
+// With `byMove` the lines are never ended: the player cuts them with an arrow instead, whose
+// focus line starts the clock.
 struct ListeningCase {
   int holdMs;
   int afterEnd;
+  bool byMove = false;
 };
 
 TEST_F(ListenerTest, SpeedPointsFallOnlyOnceTheRoundHasBeenSaid) {
-  const std::vector<ListeningCase> rounds = {{5000, -1}, {5000, 0},  {3000, 1},
-                                             {3000, 10}, {2000, 25}, {8000, 40}};
+  // The first arrow of the game only shows the focus; a later one moves it.
+  const std::vector<ListeningCase> rounds = {{3000, 10, true}, {5000, -1},     {5000, 0},
+                                             {3000, 1},        {3000, 10},     {2000, 25},
+                                             {8000, 40},       {2000, 5, true}};
   SpeedEar ear;
   int total = 0;
   Script script(session);
@@ -133,8 +138,12 @@ TEST_F(ListenerTest, SpeedPointsFallOnlyOnceTheRoundHasBeenSaid) {
             },
             "holding the round's lines");
     if (c.afterEnd >= 0) {
-      script.then([this, clocks] {
-        session.finishSpeech();
+      script.then([this, clocks, c] {
+        if (c.byMove) {
+          session.tapKey(kKeyRight);
+        } else {
+          session.finishSpeech();
+        }
         clocks->push_back(session.clockNow());
         return Script::kNextFrame;
       });
