@@ -40,10 +40,12 @@ set_tests_properties(zinko_e2e_scaled PROPERTIES
   TIMEOUT 300
   ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 # zinko by ear, with a speech service of the test's own.
-cardgames_xvfb(xvfb 1920x1080x24)
-add_test(NAME zinko_ear_e2e_speed_clock
-  COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_ear_e2e.sh speed_clock)
-set_tests_properties(zinko_ear_e2e_speed_clock PROPERTIES
-  LABELS e2e
-  TIMEOUT 120
-  ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
+foreach(case speed_clock memory_enter)
+  cardgames_xvfb(xvfb 1920x1080x24)
+  add_test(NAME zinko_ear_e2e_${case}
+    COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_ear_e2e.sh ${case})
+  set_tests_properties(zinko_ear_e2e_${case} PROPERTIES
+    LABELS e2e
+    TIMEOUT 120
+    ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
+endforeach()

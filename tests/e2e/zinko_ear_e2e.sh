@@ -4,7 +4,7 @@
 # ALSA's null device for sound). A Zinko-Speed round by ear: its lines are said, the test works
 # out the right card from them alone and picks it by its key; the round's points, held while the
 # round was being said, then fall in the real run's clock.
-# usage (inside xvfb-run): bash zinko_ear_e2e.sh speed_clock
+# usage (inside xvfb-run): bash zinko_ear_e2e.sh speed_clock|memory_enter
 # Needs ZINKO (the program) and E2E_LIB.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
@@ -144,8 +144,41 @@ case_speed_clock() {
   [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
 }
 
+# Zinko-Memory by keys: Enter on a card while the one before still turns (a turn takes two
+# thirds of a second) turns it once that one rests, where a click would be ignored.
+case_memory_enter() {
+  start_service
+  (cd / && exec "$work/zinko" --speech 2>"$work/stderr") &
+  pid=$!
+  local id
+  id=$(find_window zinko "$pid")
+  xdotool mousemove --window "$id" 512 40
+  wait_said_like "Menu\..*" >/dev/null
+  xdotool key Down
+  sleep 0.3
+  xdotool key Return
+  wait_said_like "Zinko-Memory\..*" >/dev/null
+  xdotool key Right  # shows the focus on row 1, column 1
+  wait_said_like "row 1, column 1, face down" >/dev/null
+  # One xdotool call: the keys come a few milliseconds apart, while the first card turns.
+  xdotool key --delay 30 Return Right Return
+  local deadline=$((SECONDS + 20))
+  until [[ $(grep -cxE -- "$card(\. Enter judges\.)?" "$said" || true) == 2 ]]; do
+    ((SECONDS < deadline)) || fail "the Enter typed while a card turned was lost"
+    sleep 0.1
+  done
+  wait_said_like "row 1, column 2, face down" >/dev/null
+  xdotool key Escape
+  sleep 0.3
+  xdotool key Escape
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "the program did not end"
+  pid=""
+  [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
+}
+
 case "${1:-}" in
   speed_clock) case_speed_clock ;;
+  memory_enter) case_memory_enter ;;
   *) fail "unknown case ${1:-}" ;;
 esac
 echo "zinko ear e2e: $1 passed"
