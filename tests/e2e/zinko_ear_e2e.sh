@@ -22,6 +22,7 @@ export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
 echo "DisableAutoSpawn" >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
 service=""
+# shellcheck disable=SC2154  # p is the trap's own loop variable
 trap 'for p in ${pid:-} $service; do kill "$p" 2>/dev/null || true; done; rm -rf "$work" 2>/dev/null || true' EXIT
 cp "$ZINKO" "$(dirname "$ZINKO")/c.png" "$(dirname "$ZINKO")/d.png" "$work/"
 
@@ -70,7 +71,8 @@ wait_said_like() {
 
 # A card's words as four numbers 0-2: count, colour, fill, shape.
 features() {
-  local words=($1) out="" i v
+  local words out="" i v
+  read -ra words <<<"$1"
   local -a lists=("one two three" "orange green blue" "hollow striped solid" "capsule diamond wave")
   words[3]=${words[3]%s}
   for i in 0 1 2 3; do
@@ -87,7 +89,9 @@ features() {
 
 # The features of the card that completes two: each feature all equal or all different.
 completing() {
-  local a=($1) b=($2) out="" i
+  local a b out="" i
+  read -ra a <<<"$1"
+  read -ra b <<<"$2"
   for i in 0 1 2 3; do
     if ((a[i] == b[i])); then out+="${a[i]} "; else out+="$((3 - a[i] - b[i])) "; fi
   done
@@ -116,7 +120,7 @@ case_speed_clock() {
   pair=${pair%.}
   want=$(completing "$(features "${pair%% and *}")" "$(features "${pair#* and }")")
   for k in 1 2 3 4; do
-    words=${offers#*Key $k: }
+    words=${offers#*Key "$k": }
     words=${words%%.*}
     [[ $(features "$words") == "$want" ]] && key=$k
   done
