@@ -63,7 +63,7 @@ bool fitsFolderName(const std::string& id) {
 }
 
 // Makes the folder and those above it that are missing, private to the player as the state
-// folders should be.
+// folders should be. Whether the folder may be used is judged after (see judgeKeptFolder).
 bool makeFolders(const std::filesystem::path& folder) {
   std::filesystem::path built;
   for (const std::filesystem::path& part : folder) {
@@ -72,6 +72,32 @@ bool makeFolders(const std::filesystem::path& folder) {
   }
   struct stat info {};
   return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Whether the folder of a kept file may hold it: only the player's own folder, no link, that
+// no one else may write, as zinko's launcher asks of its data folder. In a folder anyone may
+// write (a state home in /tmp), another user could have put a folder or a link of that name
+// there first, to have the game read and replace files of their choosing. `refusal` says why
+// when the folder is there and may not be used; a folder that cannot be had is passed over
+// quietly.
+struct FolderJudgement {
+  bool usable = false;
+  std::string refusal;
+};
+
+FolderJudgement judgeKeptFolder(const std::filesystem::path& folder, bool make) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) {
+    if (errno != ENOENT || !make || !makeFolders(folder) || ::lstat(folder.c_str(), &info) != 0)
+      return {};
+  }
+  if (S_ISLNK(info.st_mode)) return {false, "its folder " + folder.string() + " is a link"};
+  if (!S_ISDIR(info.st_mode)) return {};
+  if (info.st_uid != ::geteuid())
+    return {false, "its folder " + folder.string() + " belongs to someone else"};
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return {false, "others may write in its folder " + folder.string()};
+  return {true, {}};
 }
 
 }  // namespace
@@ -132,7 +158,8 @@ std::string placementPath(const std::string& appId) {
 }
 
 std::optional<std::string> loadKeptText(const std::string& path, std::size_t largest) {
-  if (path.empty()) return std::nullopt;
+  if (path.empty() || !judgeKeptFolder(std::filesystem::path(path).parent_path(), false).usable)
+    return std::nullopt;
   std::string why;
   const int fd = openJudged(lookUp(path), O_RDONLY, why);
   if (fd < 0) return std::nullopt;
@@ -154,18 +181,23 @@ std::optional<std::string> loadKeptText(const std::string& path, std::size_t lar
 
 bool saveKeptText(const std::string& path, const std::string& text, const char* what) {
   if (path.empty()) return false;
-  const FileLookup found = lookUp(path);
-  // Another user's link, or a pipe or device in the file's place, is left as it is; the player
-  // hears why it was not kept. A folder that cannot be had is passed over quietly, as before.
-  std::string refusal = found.refusal == kForeignLink ? found.refusal : std::string();
-  if (found.refusal.empty() && found.exists && !S_ISREG(found.info.st_mode))
-    refusal = S_ISDIR(found.info.st_mode) ? errorText(EISDIR) : kNotRegular;
-  if (!refusal.empty()) {
-    std::fprintf(stderr, "%s was not kept in %s: %s\n", what, path.c_str(), refusal.c_str());
+  const auto refuse = [&](const std::string& why) {
+    std::fprintf(stderr, "%s was not kept in %s: %s\n", what, path.c_str(), why.c_str());
     return false;
-  }
-  if (!found.refusal.empty()) return false;
+  };
+  // A folder that cannot be had is passed over quietly; one that is not the player's alone is
+  // left as it is, and the player hears why nothing was kept.
+  const FolderJudgement folder = judgeKeptFolder(std::filesystem::path(path).parent_path(), true);
+  if (!folder.refusal.empty()) return refuse(folder.refusal);
+  if (!folder.usable) return false;
+  const FileLookup found = lookUp(path);
+  // Another user's link, a loop of links, or a pipe or device in the file's place is left as
+  // it is.
+  if (!found.refusal.empty()) return refuse(found.refusal);
+  if (found.exists && !S_ISREG(found.info.st_mode))
+    return refuse(S_ISDIR(found.info.st_mode) ? errorText(EISDIR) : kNotRegular);
   const std::string& target = found.target;
+  // The player's own link may lead elsewhere: the folders on its way are made as ever.
   if (!makeFolders(std::filesystem::path(target).parent_path())) return false;
   removeLeftovers(target);
   std::string created;

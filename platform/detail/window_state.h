@@ -42,11 +42,13 @@ std::optional<WindowPlacement> parsePlacement(std::string_view text);
 // under ~/.local/state. Empty without an id fit for a folder name, or without a home.
 std::string placementPath(const std::string& appId);
 
-// A small file the platform keeps for the player under $XDG_STATE_HOME: its text, nothing when
-// it is missing, not a regular file, behind another user's link, unreadable or over `largest`
-// bytes. Saved whole or not at all (a new file renamed over the old one), folders made; a file
-// that may not be written is left alone, with one line on standard error naming `what` was not
-// kept and why.
+// A small file the platform keeps for the player under $XDG_STATE_HOME/<id>/: its text, nothing
+// when it is missing, not a regular file, behind another user's link, unreadable or over
+// `largest` bytes. Saved whole or not at all (a new file renamed over the old one), folders
+// made. The folder <id> is used only when it is the player's own, not a link, and no one else
+// may write it; otherwise nothing in it is read or written. A file that may not be written, or
+// a folder that may not be used, is left alone, with one line on standard error naming `what`
+// was not kept and why; a folder that cannot be had at all is passed over quietly.
 std::optional<std::string> loadKeptText(const std::string& path, std::size_t largest);
 bool saveKeptText(const std::string& path, const std::string& text, const char* what);
 

@@ -1,5 +1,8 @@
 # Shared helpers of the end-to-end scripts; each script runs inside `xvfb-run -a`.
 set -euo pipefail
+# Folders and files the scripts make are the player's alone to write, as a desktop's umask makes
+# them (the games use a state folder only when no one else may write it), whatever ran the test.
+umask 022
 
 # find_window NAME_OR_CLASS PID: waits for the program's visible window and prints its id.
 # A sanitizer build on a loaded machine may take most of a minute to show it; how long a window

@@ -83,7 +83,7 @@ std::optional<Players> findOrMake(std::string& why) {
   return Players{*a, *b, *shared};
 }
 
-SaveResult saveAs(const Account* who, const std::string& path, int value) {
+RunResult runAs(const Account* who, const std::function<int()>& body) {
   int said[2];
   if (::pipe(said) != 0) return {};
   std::fflush(nullptr);  // nothing buffered twice
@@ -97,18 +97,12 @@ SaveResult saveAs(const Account* who, const std::string& path, int value) {
                 ::setresuid(who->uid, who->uid, who->uid) != 0))
       ::_exit(kCannotBecome);
     ::umask(022);
-    std::string why;
-    auto stream = platform::openFileForWriting(path, &why);
-    if (!stream) {
-      std::fputs(why.c_str(), stderr);  // what the game tells the player
-      ::_exit(kNoStream);
-    }
-    stream->WriteInt(value);
-    stream->Close();  // a stream error ends this process with status -1
-    ::_exit(0);
+    const int status = body();
+    std::fflush(stderr);
+    ::_exit(status);
   }
   ::close(said[1]);
-  SaveResult result;
+  RunResult result;
   char buffer[256];
   for (ssize_t got; (got = ::read(said[0], buffer, sizeof buffer)) > 0;)
     result.said.append(buffer, got);
@@ -117,6 +111,24 @@ SaveResult saveAs(const Account* who, const std::string& path, int value) {
   if (child < 0 || ::waitpid(child, &status, 0) != child) return result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (result.status == kCannotBecome) result.said += "cannot act as " + who->name;
+  return result;
+}
+
+SaveResult saveAs(const Account* who, const std::string& path, int value) {
+  const RunResult run = runAs(who, [&] {
+    std::string why;
+    auto stream = platform::openFileForWriting(path, &why);
+    if (!stream) {
+      std::fputs(why.c_str(), stderr);  // what the game tells the player
+      return kNoStream;
+    }
+    stream->WriteInt(value);
+    stream->Close();  // a stream error ends this process with status -1
+    return 0;
+  });
+  SaveResult result;
+  result.status = run.status;
+  result.said = run.said;
   result.opened = result.status != kNoStream;
   if (result.status == kNoStream) result.status = 0;
   return result;

@@ -4,6 +4,7 @@
 // of them in a process of its own.
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,5 +36,14 @@ struct SaveResult {
 // Writes `value` to `path` through the platform's own stream, as `who` with the usual umask 022;
 // as the test's own user when `who` is null.
 SaveResult saveAs(const Account* who, const std::string& path, int value);
+
+// What `body` did, run as `who` (the test's own user when null) in a process of its own with the
+// usual umask 022: its exit status (that of `body`, 0 when it returns) and what it wrote on
+// standard error.
+struct RunResult {
+  int status = -1;
+  std::string said;
+};
+RunResult runAs(const Account* who, const std::function<int()>& body);
 
 }  // namespace players

@@ -138,6 +138,8 @@ class Speech : public platform_test::HeadlessTest {
   std::filesystem::path keptFile() const { return home_ / kId / "speech"; }
   void keep(const std::string& text) {
     std::filesystem::create_directories(keptFile().parent_path());
+    // The player's own folder, which no one else may write, whatever the umask.
+    std::filesystem::permissions(keptFile().parent_path(), std::filesystem::perms(0700));
     std::ofstream(keptFile(), std::ios::binary) << text;
   }
   std::optional<std::string> kept() const {

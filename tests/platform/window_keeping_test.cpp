@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -217,6 +218,8 @@ class KeptWindow : public ::testing::Test {
   fs::path file() const { return home_ / kId / "window"; }
   void writeFile(const std::string& text) const {
     fs::create_directories(file().parent_path());
+    // The player's own folder, which no one else may write, whatever the umask.
+    fs::permissions(file().parent_path(), fs::perms(0700));
     std::ofstream(file(), std::ios::binary) << text;
   }
   std::string readFile() const {
@@ -360,6 +363,48 @@ TEST_F(KeptWindow, UnwritableStateFolderIsQuiet) {
     session_.emplace();
     platform::setApplicationId(kId);
     EXPECT_EQ(open(), std::make_pair(kWidth, kHeight));
+  }
+}
+
+// What stands in the file's place and cannot be written is left as it is, and the program says
+// why in one line as it closes.
+TEST_F(KeptWindow, RefusedFileIsLeftAloneAndSaidSo) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"link to itself", [](const fs::path& f) { fs::create_symlink("window", f); },
+       "Too many levels of symbolic links"},
+      {"loop of two links",
+       [](const fs::path& f) {
+         fs::create_symlink("loop", f);
+         fs::create_symlink("window", f.parent_path() / "loop");
+       },
+       "Too many levels of symbolic links"},
+      {"pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"folder", [](const fs::path& f) { fs::create_directory(f); }, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(file().parent_path());
+    writeFile("");
+    fs::remove(file());
+    c.make(file());
+    session_.emplace();
+    platform::setApplicationId(kId);
+    open();
+    platform::testing::resizeWindow(320, 250);
+    ::testing::internal::CaptureStderr();
+    close();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "the window's place was not kept in " + file().string() + ": " + c.reason + "\n")
+        << c.name;
+    fs::directory_iterator left(file().parent_path());
+    for (const fs::directory_entry& entry : left)
+      EXPECT_TRUE(entry.path() == file() || entry.path().filename() == "loop")
+          << c.name << ": " << entry.path() << " left behind";
   }
 }
 
