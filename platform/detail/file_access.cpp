@@ -89,14 +89,23 @@ int openJudged(const FileLookup& file, int flags, std::string& why) {
   const int fd =
       ::open(file.target.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
-    why = errno == ELOOP ? "it became a link while it was opened" : errorText(errno);
+    const int error = errno;
+    struct stat now {};
+    if (error == ELOOP)
+      why = "it became a link while it was opened";
+    else if (::lstat(file.target.c_str(), &now) == 0 &&
+             (now.st_dev != file.info.st_dev || now.st_ino != file.info.st_ino ||
+              !S_ISREG(now.st_mode)))
+      why = kReplaced;  // a pipe without a reader, say, refuses to be opened for writing
+    else
+      why = errorText(error);
     return -1;
   }
   struct stat now {};
   if (::fstat(fd, &now) != 0 || now.st_dev != file.info.st_dev || now.st_ino != file.info.st_ino ||
       !S_ISREG(now.st_mode)) {
     ::close(fd);
-    why = "it was replaced while it was opened";
+    why = kReplaced;
     return -1;
   }
   // A regular file never waits; its reads and writes go on as usual.

@@ -20,6 +20,8 @@ inline constexpr const char* kForeignLink =
     "a link of another user's in a folder anyone may write, not followed";
 // Why a pipe, socket, device or the like is not opened.
 inline constexpr const char* kNotRegular = "not a regular file";
+// Why a file is not opened when something else took its place after it was judged.
+inline constexpr const char* kReplaced = "it was replaced while it was opened";
 
 // The file a path leads to, each link on the way judged before it is followed.
 struct FileLookup {
@@ -32,7 +34,9 @@ struct FileLookup {
 FileLookup lookUp(const std::string& path);
 
 // Opens the looked-up file with `flags` (O_RDONLY, O_WRONLY or O_RDWR, no O_CREAT): only a
-// regular file, and only while it is still the one judged. -1 otherwise, with the reason in `why`.
+// regular file, and only while it is still the one judged (the same device and inode), never
+// waiting on whatever took its place since. -1 otherwise, with the reason in `why`. Between
+// lookUp and this call is where another process may swap the file.
 int openJudged(const FileLookup& file, int flags, std::string& why);
 
 // The system's text for an error number.
