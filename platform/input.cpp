@@ -166,6 +166,10 @@ void handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
           state.forgetPresses();  // presses seen around an activation change are not trusted
+          // A Wayland window's frame is drawn anew for its new activation, and shows only once
+          // the window's own surface is committed again: a still screen would keep the old frame
+          // (or none, its pictures given up) until the next input.
+          detail::display().redraw = true;
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:

@@ -291,11 +291,12 @@ full_screen_shows() {
     ! colour_near "$(pixel "$work/screen.png" 40 480)" "$background" 4
 }
 
-# fail_showing MESSAGE: fails, keeping the compositor's last screen and what the game said (its
-# Wayland messages) for a look.
+# fail_showing MESSAGE: fails, keeping the compositor's last screen, what the game said (its
+# Wayland messages) and the compositor's log for a look.
 fail_showing() {
   cp "$work/screen.png" "$SCREENSHOT_DIR/$GAME-wayland-failed.png" 2>/dev/null || true
   cp "$work/said" "$SCREENSHOT_DIR/$GAME-wayland-failed.said" 2>/dev/null || true
+  cp "$work/weston.log" "$SCREENSHOT_DIR/$GAME-wayland-failed.weston.log" 2>/dev/null || true
   fail "$1"
 }
 

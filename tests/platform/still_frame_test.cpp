@@ -28,6 +28,8 @@ struct Scene {
   float handleX = 0;           // the picture's handle, moved before the frame
   bool rewritePixels = false;  // the picture's pixels are written anew before the frame
   bool exposed = false;        // the window system reports the window's content lost
+  bool activated = false;      // the window gains the keyboard
+  bool deactivated = false;    // the window loses the keyboard
 };
 
 struct ChangeCase {
@@ -66,10 +68,10 @@ class StillFrameTest : public HeadlessTest, public ::testing::WithParamInterface
   }
   void draw(const Scene& s) {
     if (s.rewritePixels) paint(0xFF0000FF, 0xFFFF00FF);
-    if (s.exposed) {
-      session_->exposeWindow();
-      pumpMessages();
-    }
+    if (s.exposed) session_->exposeWindow();
+    if (s.activated) session_->gainFocus();
+    if (s.deactivated) session_->loseFocus();
+    if (s.exposed || s.activated || s.deactivated) pumpMessages();
     clearFrame();
     selectBlendMode(s.blend);
     selectAlpha(s.alpha);
@@ -94,7 +96,8 @@ TEST_P(StillFrameTest, OnlyAChangedFrameIsDrawn) {
   const ChangeCase& c = GetParam();
   for (int frame = 1; frame <= 4; ++frame) {
     Scene scene = frame <= 2 ? Scene{} : c.second;
-    if (frame == 4) scene.rewritePixels = scene.exposed = false;
+    if (frame == 4)
+      scene.rewritePixels = scene.exposed = scene.activated = scene.deactivated = false;
     draw(scene);
     const int before = session_->framesDrawn();
     flipFrame(-1);
@@ -129,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{
                           "PixelsRewritten", {.rewritePixels = true}, true, 80, 40, {0, 0, 255}},
                       ChangeCase{"WindowExposed", {.exposed = true}, true, 80, 40, kGreen},
+                      // The window's frame changes with its activation, and shows only with a
+                      // frame of the window's own.
+                      ChangeCase{"WindowActivated", {.activated = true}, true, 80, 40, kGreen},
+                      ChangeCase{"WindowDeactivated", {.deactivated = true}, true, 80, 40, kGreen},
                       ChangeCase{"HandleMoved", {.handleX = 1}, true, 77, 41, kGreen}),
     [](const auto& info) { return info.param.name; });
 
