@@ -58,17 +58,15 @@ function(cardgames_add_gtest target)
   endforeach()
 endfunction()
 
-# cardgames_xvfb(VAR SCREEN): in VAR, the command that runs a test inside its own Xvfb with the
-# screen SCREEN (e.g. 1024x768x24). Each test starts the search for a free display at a number
-# of its own, so tests started together never take the same display and may run side by side.
+# cardgames_xvfb(VAR SCREEN): in VAR, the command that runs a test apart from whatever else runs
+# (see tests/e2e/isolated.sh) inside an X server of its own with the screen SCREEN (e.g.
+# 1024x768x24), whose display number the server takes itself: tests started together, from one
+# run of the suite or two, never take the same display.
 function(cardgames_xvfb var screen)
-  get_property(next GLOBAL PROPERTY CARDGAMES_XVFB_NEXT)
-  if(NOT next)
-    set(next 300)
-  endif()
-  math(EXPR after "${next} + 10")
-  set_property(GLOBAL PROPERTY CARDGAMES_XVFB_NEXT ${after})
-  # -noreset: the server does not reset when its last client leaves, which would refuse a
-  # program connecting at that moment.
-  set(${var} xvfb-run -a -n ${next} -s "-screen 0 ${screen} -noreset" PARENT_SCOPE)
+  set(${var} bash ${PROJECT_SOURCE_DIR}/tests/e2e/isolated.sh --screen ${screen} PARENT_SCOPE)
+endfunction()
+
+# cardgames_isolated(VAR): the same without an X server, for tests that start their own.
+function(cardgames_isolated var)
+  set(${var} bash ${PROJECT_SOURCE_DIR}/tests/e2e/isolated.sh PARENT_SCOPE)
 endfunction()

@@ -1,4 +1,5 @@
-# Shared helpers of the end-to-end scripts; each script runs inside `xvfb-run -a`.
+# Shared helpers of the end-to-end scripts; each script runs apart from every other through
+# tests/e2e/isolated.sh, most in an X server of its own.
 set -euo pipefail
 # Folders and files the scripts make are the player's alone to write, as a desktop's umask makes
 # them (the games use a state folder only when no one else may write it), whatever ran the test.
@@ -105,8 +106,8 @@ expect_picture_back() {
   xdotool windowfocus --sync "$id"
 }
 
-# own_display SCREEN DIR: starts an X server of the script's own (where xvfb-run's would fail the
-# test when stopped under it), with the screen SCREEN (e.g. 1920x1080x24), on the first free
+# own_display SCREEN DIR: starts an X server of the script's own (where the one isolated.sh starts would
+# fail the test when stopped under it), with the screen SCREEN (e.g. 1920x1080x24), on the first free
 # display; sets DISPLAY and own_server (its process id).
 own_display() {
   local number="" _

@@ -1,7 +1,8 @@
 # Speech end to end: the real program under Xvfb talking to a real speech-dispatcher that the test
 # starts on a socket of its own, with the generic module writing each line it is given to a file
 # and ALSA's null device in place of a sound card.
-# usage (inside xvfb-run): bash speech_e2e.sh option|toggle|flag|killed|nolibrary|longaddress|off
+# usage (inside an X server of its own: tests/e2e/isolated.sh):
+#   bash speech_e2e.sh option|toggle|flag|killed|nolibrary|longaddress|off
 # Needs GAME (the program), TITLE (its help page's title), E2E_LIB and SEND_CLOSE.
 source "$E2E_LIB"
 

@@ -1,5 +1,6 @@
 # The real velmir program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash velmir_e2e.sh window|play|keys|fast_keys|help|escape|exit|close|
+# usage (inside an X server of its own: tests/e2e/isolated.sh): bash velmir_e2e.sh window|play|
+#   keys|fast_keys|help|escape|exit|close|
 #   close_in_game|signal_int|signal_term|signal_hup|nodisplay|expose|resize|renderers|scaled
 # Needs VELMIR (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 source "$E2E_LIB"

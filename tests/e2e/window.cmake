@@ -20,9 +20,10 @@ foreach(game velmir zinko)
   endforeach()
   # Under Wayland: the script starts its own X server and a compositor shown in it. A compositor
   # takes long to start: in the full run.
+  cardgames_isolated(isolated)
   foreach(case wayland wayland_kept)
     add_test(NAME window_e2e_${game}_${case}
-      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh ${case})
+      COMMAND ${isolated} bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh ${case})
     set_tests_properties(window_e2e_${game}_${case} PROPERTIES
       LABELS "e2e;long" TIMEOUT 300 ENVIRONMENT "${env}")
   endforeach()
@@ -30,6 +31,6 @@ endforeach()
 # The ring kept under Wayland while the window goes full screen around a still pointer: the
 # platform's, shown with zinko's ring.
 add_test(NAME window_e2e_zinko_wayland_ring
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh wayland_ring)
+  COMMAND ${isolated} bash ${CMAKE_CURRENT_SOURCE_DIR}/window_e2e.sh wayland_ring)
 set_tests_properties(window_e2e_zinko_wayland_ring PROPERTIES LABELS "e2e;long" TIMEOUT 300
   ENVIRONMENT "${E2E_ENV};GAME=zinko;PROGRAM=$<TARGET_FILE:zinko>;ICON_DIR=${CMAKE_BINARY_DIR}/icons;MAXIMISE_WINDOW=$<TARGET_FILE:maximise_window>")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A game's window on the desktop: the name and icon it shows, the size and state it keeps between
 # runs, and its frame under Wayland.
-# usage (inside xvfb-run): bash window_e2e.sh identity|kept_size|damaged|maximised|no_creep|
+# usage (inside an X server of its own: tests/e2e/isolated.sh): bash window_e2e.sh identity|kept_size|damaged|maximised|no_creep|
 #   oversize
 #   or (with an X server of its own): bash window_e2e.sh wayland|wayland_kept
 # Needs GAME (velmir or zinko), PROGRAM, ICON_DIR, MAXIMISE_WINDOW, E2E_LIB and SCREENSHOT_DIR in
@@ -71,9 +71,10 @@ wm_state() {
 geometry_is() { [[ "$(geometry_of "$id")" == "$1" ]]; }
 wm_state_is() { [[ "$(wm_state)" == "$1" ]]; }
 
-# wait_geometry SIZE: up to 5 s for the window to be of that size.
+# wait_geometry SIZE: waits for the window to be of that size. The window manager tells its size
+# and its state apart, in either order: a check of the state waits for it too.
 wait_geometry() {
-  wait_until 5 geometry_is "$1" || fail "window of $(geometry_of "$id"), not $1"
+  wait_until 30 geometry_is "$1" || fail "window of $(geometry_of "$id"), not $1"
 }
 
 # The window's class (name and class alike) is the desktop entry's id, and it shows the game's
@@ -147,10 +148,10 @@ case_maximised() {
   xdotool windowfocus --sync "$id"
   xdotool key F11
   wait_geometry 1920x1080
-  [[ "$(wm_state)" == full ]] || fail "F11 gave $(wm_state)"
+  wait_until 30 wm_state_is full || fail "F11 gave $(wm_state)"
   xdotool key F11
   wait_geometry "$maximised"
-  [[ "$(wm_state)" == maximised ]] || fail "leaving full screen gave $(wm_state)"
+  wait_until 30 wm_state_is maximised || fail "leaving full screen gave $(wm_state)"
   quit
   grep -qx 'maximised yes' "$state_file" || fail "kept: $(cat "$state_file")"
   start
@@ -171,7 +172,7 @@ case_maximised() {
   xdotool windowfocus --sync "$id"
   xdotool key F11
   wait_geometry "$maximised"
-  [[ "$(wm_state)" == maximised ]] || fail "leaving full screen gave $(wm_state)"
+  wait_until 30 wm_state_is maximised || fail "leaving full screen gave $(wm_state)"
   quit
 }
 

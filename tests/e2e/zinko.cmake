@@ -15,9 +15,10 @@ endforeach()
 set_tests_properties(zinko_e2e_keys PROPERTIES LABELS "e2e;long")
 # The X server stops under the program: the script starts that server itself.
 # The Wayland case shows the program in a compositor that runs in such a server.
+cardgames_isolated(isolated)
 foreach(screen menu speed memory wayland logout)
   add_test(NAME zinko_e2e_display_lost_${screen}
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh display_lost_${screen})
+    COMMAND ${isolated} bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_e2e.sh display_lost_${screen})
   set_tests_properties(zinko_e2e_display_lost_${screen} PROPERTIES
     LABELS e2e
     TIMEOUT 300

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
-# usage (inside xvfb-run): bash zinko_e2e.sh window|memory|speed|keys|help|deals|quick_keys|
+# usage (inside an X server of its own: tests/e2e/isolated.sh): bash zinko_e2e.sh window|memory|speed|keys|help|deals|quick_keys|
 #   ring_stays|expose|resize|scaled|
 #   signal_int|signal_term|signal_hup|nodisplay|full_disk
 #   or (with an X server of its own): bash zinko_e2e.sh display_lost_menu|display_lost_speed|

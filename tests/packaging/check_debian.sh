@@ -2,7 +2,7 @@
 # The Debian packages of both games: built from a copy of the source, checked by lintian,
 # installed with apt, each game started from its desktop entry by a player and left normally,
 # zinko keeping a record for each player, then purged without a trace.
-# usage: check_debian.sh SOURCE_DIR (inside xvfb-run, as root or with sudo: it installs into this
+# usage: check_debian.sh SOURCE_DIR (inside an X server of its own, as root or with sudo: it installs into this
 # machine)
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/player.sh"

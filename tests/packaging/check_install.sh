@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# usage: check_install.sh BUILD_DIR (inside xvfb-run)
+# usage: check_install.sh BUILD_DIR (inside an X server of its own: tests/e2e/isolated.sh)
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/metainfo.sh"
 build=$1

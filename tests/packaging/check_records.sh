@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # zinko's launcher for system-wide installs: each player keeps a record of their own, the
 # environment only chooses the folder, and a folder that is not plainly the player's is not used.
-# usage: check_records.sh BUILD_DIR LAUNCHER_TEMPLATE players|refusals (inside xvfb-run)
+# usage: check_records.sh BUILD_DIR LAUNCHER_TEMPLATE players|refusals (inside an X server of its own: tests/e2e/isolated.sh)
 source "$E2E_LIB"
 source "$(dirname "${BASH_SOURCE[0]}")/player.sh"
 build=$1

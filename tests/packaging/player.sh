@@ -1,6 +1,6 @@
 # Helpers of the packaging checks that start installed games the way a player does: as a user
 # who cannot write where the games are installed, with a home of their own. Sourced after
-# tests/e2e/lib.sh, inside xvfb-run.
+# tests/e2e/lib.sh, inside an X server of its own.
 
 # player_setup WORK: makes WORK usable by the player. A check run as root plays as `nobody`,
 # since root may write anywhere and so would hide a game that writes beside itself; anyone else

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A game started for real, under Xvfb, from a copy of the program beside a damaged picture set:
 # it opens its window, takes clicks on every screen and leaves with status 0.
-# usage (inside xvfb-run): bash bad_pictures_e2e.sh velmir|zinko
+# usage (inside an X server of its own: tests/e2e/isolated.sh): bash bad_pictures_e2e.sh velmir|zinko
 # Needs PROGRAM (the game), WRITE_DAMAGED (the picture writer), E2E_LIB and SCREENSHOT_DIR.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
