@@ -1,11 +1,14 @@
 // The checks the build relies on must reject what they are there to reject.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +81,59 @@ INSTANTIATE_TEST_SUITE_P(Files, PngHeaderTest,
                          [](const ::testing::TestParamInfo<HeaderCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The filter byte of every row of a PNG file, in order.
+std::vector<int> rowFilters(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const PngHeader header = readPngHeader(path);
+  std::string packed;
+  for (std::size_t at = 8; at + 8 <= bytes.size();) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const std::size_t length =
+        (std::size_t{byte(at)} << 24) | (byte(at + 1) << 16) | (byte(at + 2) << 8) | byte(at + 3);
+    if (bytes.compare(at + 4, 4, "IDAT") == 0) packed += bytes.substr(at + 8, length);
+    at += 12 + length;
+  }
+  const std::size_t rowBytes = 1 + std::size_t{header.width} * 4;
+  std::vector<unsigned char> raw(rowBytes * header.height);
+  uLongf size = raw.size();
+  EXPECT_EQ(
+      uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+      Z_OK);
+  EXPECT_EQ(size, raw.size());
+  std::vector<int> filters;
+  for (std::size_t row = 0; row < header.height; ++row) filters.push_back(raw[row * rowBytes]);
+  return filters;
+}
+
+// The games decode every picture before their first frame: the pictures' rows are filtered only
+// in the ways that are quick to undo (None, Sub, Up), where libpng's own choice, which cairo's
+// writer takes, mostly filters a drawing by Average or Paeth. The pixels are the drawing's.
+TEST(PictureFiles, RowsAreFilteredOnlyInWaysQuickToUndo) {
+  Surface s = makeSurface(64, 48);
+  {
+    Context cr = makeContext(s.get());
+    Pattern across{cairo_pattern_create_radial(20, 16, 2, 32, 24, 40)};
+    cairo_pattern_add_color_stop_rgba(across.get(), 0, 0.9, 0.3, 0.1, 1);
+    cairo_pattern_add_color_stop_rgba(across.get(), 1, 0.1, 0.4, 0.8, 0.6);
+    cairo_set_source(cr.get(), across.get());
+    roundedRectangle(cr.get(), 1, 1, 62, 46, 9);
+    cairo_fill(cr.get());
+  }
+  const std::string written = scratchPath("quick_filters.png"),
+                    cairos = scratchPath("cairo_filters.png");
+  writePng(s.get(), written);
+  savePng(s.get(), cairos);
+  const std::vector<int> cairoFilters = rowFilters(cairos);
+  ASSERT_TRUE(std::any_of(cairoFilters.begin(), cairoFilters.end(), [](int f) { return f > 2; }))
+      << "a drawing that libpng's own choice filters by Average or Paeth";
+  for (const int filter : rowFilters(written)) EXPECT_LE(filter, 2);
+  const RgbaImage drawn = toRgba(s.get()), read = loadRgba(written);
+  EXPECT_EQ(read.width, drawn.width);
+  EXPECT_EQ(read.height, drawn.height);
+  EXPECT_TRUE(read.pixels == drawn.pixels) << "the file holds the drawing's pixels";
+}
 
 TEST(PngHeader, RejectsFilesThatAreNotPng) {
   const std::string file = scratchPath("not_a_png.png");

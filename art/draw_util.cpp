@@ -1,11 +1,18 @@
 #include "art/draw_util.h"
 
+#include <png.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "art/png_check.h"
 
@@ -79,8 +86,43 @@ void savePng(cairo_surface_t* surface, const std::string& path) {
   }
 }
 
+namespace {
+
+// libpng's part of writePng; false when libpng gave up. Nothing here lives across its jump back
+// but the arguments.
+bool writeRows(png_structp png, png_infop info, std::FILE* file, const RgbaImage& image,
+               png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png)) != 0) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Each game decodes its pictures before its first frame: rows filtered by None, Sub or Up are
+  // undone in a fraction of the time that Average and Paeth (most of the rows libpng's own
+  // choice takes) cost, for a slightly larger file.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
+  png_write_info(png, info);
+  png_write_rows(png, rows, static_cast<png_uint_32>(image.height));
+  png_write_end(png, info);
+  return true;
+}
+
+}  // namespace
+
 void writePng(cairo_surface_t* surface, const std::string& path) {
-  savePng(surface, path);
+  const RgbaImage image = toRgba(surface);
+  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y)
+    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
+        &image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4]);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw std::runtime_error(path + ": cannot be written: " + std::strerror(errno));
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool written = info && writeRows(png, info, file, image, rows.data());
+  png_destroy_write_struct(&png, &info);
+  if (std::fclose(file) != 0) written = false;
+  if (!written) throw std::runtime_error(path + ": cannot be written");
   expectRgbaPng(path, static_cast<std::uint32_t>(cairo_image_surface_get_width(surface)),
                 static_cast<std::uint32_t>(cairo_image_surface_get_height(surface)));
 }

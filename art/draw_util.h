@@ -46,9 +46,9 @@ Pattern verticalGradient(double y0, Rgb top, double y1, Rgb bottom);
 // Writes the surface as a PNG as it is (an opaque surface becomes an RGB file); throws on failure.
 void savePng(cairo_surface_t* surface, const std::string& path);
 
-// Writes the surface as an 8-bit RGBA PNG, then reads the file's header back and throws with a
-// message when its size or colour type is not what was drawn. cairo writes RGB without alpha
-// when every pixel is opaque, so a picture must keep some transparency (its rounded corners).
+// Writes the surface as an 8-bit RGBA PNG whose rows are filtered only by None, Sub or Up (quick
+// to undo as the games start), then reads the file's header back and throws with a message when
+// its size or colour type is not what was drawn.
 void writePng(cairo_surface_t* surface, const std::string& path);
 
 // Makes the directory and its parents; throws on failure.
