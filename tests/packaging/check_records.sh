@@ -123,6 +123,32 @@ else
     mkdir -p "$home_g/.local/share/zinko"  # made by root
     play foreign HOME="$home_g"
     expect_refused foreign "belongs to someone else"
+
+    # A state home anyone may write (as /tmp), where root, another user to the player, put what
+    # bears the name of zinko's state folder: a link to a folder of the player's, or a folder of
+    # root's open to all holding a link to the player's own window file. The game neither reads
+    # nor replaces the player's file and says why, in one line.
+    home_h=$(player_home h)
+    as_player_shell "mkdir -m 700 '$home_h/own' && printf 'size 700 500\\nmaximised no\\nfull-screen no\\n' >'$home_h/own/window'"
+    cp "$home_h/own/window" "$work/window-before"
+    for planted in link open-folder; do
+      shared=$work/state-$planted
+      mkdir -m 1777 "$shared"
+      place=$shared/org.cardgames.zinko
+      if [[ $planted == link ]]; then
+        ln -s "$home_h/own" "$place"
+        reason="its folder $place is a link"
+      else
+        mkdir -m 777 "$place"
+        ln -s "$home_h/own/window" "$place/window"
+        reason="its folder $place belongs to someone else"
+      fi
+      play "state-$planted" HOME="$home_h" XDG_STATE_HOME="$shared"
+      [[ "$(cat "$work/state-$planted.err")" == "the window's place was not kept in $place/window: $reason" ]] ||
+        fail "state-$planted: it said: $(cat "$work/state-$planted.err")"
+      cmp -s "$home_h/own/window" "$work/window-before" || fail "state-$planted: the player's window file changed"
+      [[ "$(ls -A "$home_h/own")" == window ]] || fail "state-$planted: files went into the player's folder"
+    done
   fi
 fi
 
