@@ -124,6 +124,11 @@ face_at() {
   ((light > 25))
 }
 
+# shot_face_at FILE X Y: takes FILE; whether it shows a card's face at (X, Y).
+shot_face_at() {
+  shot "$id" "$1" && face_at "$@"
+}
+
 # Escape on the menu ends the program with status 0 and a 4-byte record file beside it.
 escape_ends_program() {
   xdotool key Escape
@@ -520,9 +525,8 @@ case "${1:-}" in
     xdotool key Right # shows the ring on the first card
     sleep 0.5
     xdotool key --delay 0 Right Return
-    sleep 1.5
-    shot "$id" "$work/quick.png"
-    face_at "$work/quick.png" 130 45 || fail "the card the ring went to is not open"
+    # However long a loaded machine takes to turn it over.
+    wait_until 30 shot_face_at "$work/quick.png" 130 45 || fail "the card the ring went to is not open"
     ! face_at "$work/quick.png" 45 45 || fail "the card the ring left was opened"
     xdotool key Escape
     wait_screen menu
