@@ -48,7 +48,9 @@ if [[ -n "$screen" ]]; then
   number=
   # However long a loaded machine takes to start it: the server either answers or ends.
   until read -r number <"$own/display"; do # a whole line, or not yet
-    if ! kill -0 "$server" 2>/dev/null || [[ "$(ps -o stat= -p "$server")" == Z* ]]; then
+    state=Z
+    read -r _ _ state _ 2>/dev/null <"/proc/$server/stat" || true
+    if [[ $state == Z ]]; then # ended, or ended and not yet waited for
       echo "isolated.sh: the X server did not start: $(tail -n 3 "$own/server.log")" >&2
       exit 1
     fi
