@@ -129,7 +129,9 @@ void FollowScreen() {
   focusButton = 0;
   focusHandPlace = 1;
   focusOnTrick = false;
-  platform::hideFocus();
+  // The game-over screen has one place, so a focus in use stays shown: the next Enter starts
+  // the new game at once instead of only showing where the focus is.
+  if (scr != kGameOver) platform::hideFocus();
 }
 
 void MoveFocus() {
@@ -137,7 +139,7 @@ void MoveFocus() {
   for (platform::FocusMove move : platform::takeFocusMoves()) {
     Step(move);
     Settle();
-    NoteFocusMove();
+    NoteFocusMove(move);
   }
   Settle();
   if (const std::optional<Box> box = FocusBox())

@@ -29,6 +29,9 @@ void reset() {
   spokenFocusShown = false;
   focusMovesHeard = 0;
   spokenScores.fill(0);
+  screenSaidInFull.fill(false);
+  stuckSeat = 0;
+  focusAlongHand = false;
 
   plrs.fill(pl{});
   for (auto& row : tbl) row.fill(nullptr);

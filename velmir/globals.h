@@ -58,6 +58,9 @@ inline int spokenGame = kOnePlayerGame;    // the kind of the latest game, for i
 inline bool spokenFocusShown = false;      // whether the focus showed as the last frame was spoken
 inline int focusMovesHeard = 0;            // focus moves since the last frame was spoken
 inline std::array<int, 3> spokenScores{};  // seats' scores as last said, for what the table gives
+inline std::array<bool, 4> screenSaidInFull{};  // screens whose line with keys was said this run
+inline int stuckSeat = 0;            // the seat that ended the game holding no playable card
+inline bool focusAlongHand = false;  // a Left or Right moved the focus this frame
 
 // --- rules ---
 inline std::array<pl, 3> plrs{};                  // seats 1 and 2; slot 0 unused

@@ -11,7 +11,8 @@ namespace {
 constexpr int kHandSlots = 110;
 constexpr int kTrickCards = 4;
 
-void EndGame() {
+void EndGame(int p) {
+  NoteStuck(p);
   clk = 0;
   scr = kGameOver;
 }
@@ -42,13 +43,17 @@ int PlyCrd(int p, int slot) {
   Blkd(p);
   // A seat that cannot play at all ends the game, even while its four cards are out.
   if (!HasPlayable(p)) {
-    EndGame();
+    EndGame(p);
     return 0;
   }
   if (cnt[p] >= kTrickCards) return 0;
   if (slot < 1 || slot > kHandSlots) return 0;
   o* card = plrs[p].crd[slot];
-  if (!Playable(card)) return 0;
+  if (!card) return 0;
+  if (!Playable(card)) {
+    SayBlocked(card->wrt);
+    return 0;
+  }
 
   cnt[p] += 1;
   tbl[p][cnt[p]] = card;
@@ -80,7 +85,7 @@ void EndTrk() {
 void CpuMv() {
   Blkd(2);
   if (!HasPlayable(2)) {
-    EndGame();
+    EndGame(2);
     return;
   }
   int best = 0, choice = 0, last = 0;

@@ -1,6 +1,7 @@
 #include "velmir/speech.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ using platform::SpeechKind;
 constexpr int kShownCards = 8;
 constexpr int kTrickCards = 4;
 constexpr int kHandSlots = 110;
+constexpr int kFaceValues = 11;
 constexpr int kReadingKeys[] = {'T', 'S', 'H'};
 
 std::string Num(int n) {
@@ -31,16 +33,35 @@ bool OnePlayer() {
   return spokenGame == kOnePlayerGame;
 }
 
-// Seat p as the subject of a sentence: "You", "Computer", or "Player 1" with a friend.
+bool Playing() {
+  return scr == kOnePlayerGame || scr == kTwoPlayerGame;
+}
+
+bool Computer(int p) {
+  return OnePlayer() && p == 2;
+}
+
+// Seat p as the subject of a play: "You", "Computer", or "Player 1" with a friend.
 std::string Seat(int p) {
   if (OnePlayer()) return p == 1 ? "You" : "Computer";
   return "Player " + Num(p);
 }
 
+// Seat p as the subject of a sentence that tells how things stand.
+std::string Subject(int p) {
+  return Computer(p) ? "The computer" : Seat(p);
+}
+
 // The same inside a sentence.
 std::string LowerSeat(int p) {
-  if (OnePlayer()) return p == 1 ? "you" : "computer";
+  if (OnePlayer()) return p == 1 ? "you" : "the computer";
   return "player " + Num(p);
+}
+
+// "Your", "The computer's", "Player 2's".
+std::string Possessive(int p) {
+  if (OnePlayer() && p == 1) return "Your";
+  return Subject(p) + "'s";
 }
 
 // "You play", "Computer plays".
@@ -48,9 +69,18 @@ std::string SeatDoes(int p, const std::string& verb) {
   return Seat(p) + " " + verb + (OnePlayer() && p == 1 ? "" : "s");
 }
 
+std::string Has(int p) {
+  return OnePlayer() && p == 1 ? " have " : " has ";
+}
+
+std::string Points(int n) {
+  return Num(n) + (n == 1 ? " point" : " points");
+}
+
+// A word stands between each seat and its number: "player 1 has 0 points", never "player 1 0".
 std::string Scores() {
-  return "Scores: " + LowerSeat(1) + " " + Num(plrs[1].u) + ", " + LowerSeat(2) + " " +
-         Num(plrs[2].u) + ".";
+  return "Scores: " + LowerSeat(1) + Has(1) + Points(plrs[1].u) + ", " + LowerSeat(2) + Has(2) +
+         Points(plrs[2].u) + ".";
 }
 
 bool TrickFull() {
@@ -69,16 +99,23 @@ std::vector<o*> Hand(int p) {
   return cards;
 }
 
-// The hand card at the focus: its value, whether the rules refuse it, and its place.
+// The hand card at the focus: its value, whether the rules refuse it, its place, and the hand's
+// end where Left or Right just reached it. With two players the seat comes first.
 std::string HandCardText() {
   const std::vector<o*> hand = Hand(turn);
   const int k = static_cast<int>(hand.size());
   if (k == 0) return "";
   const int shown = std::min(k, kShownCards);
-  const o* card = hand[HandIndex(plrs[turn].sc, focusHandPlace, k) - 1];
+  const int index = HandIndex(plrs[turn].sc, focusHandPlace, k);
+  const o* card = hand[index - 1];
   Blkd(turn);
   const std::string blocked = Playable(card) ? "" : ", blocked";
-  return Num(card->wrt) + blocked + ", card " + Num(focusHandPlace) + " of " + Num(shown);
+  std::string end;
+  if (focusAlongHand && k > 1 && index == 1) end = ", first card";
+  if (focusAlongHand && k > 1 && index == k) end = ", last card";
+  const std::string seat = scr == kTwoPlayerGame ? "Player " + Num(turn) + ": " : "";
+  return seat + Num(card->wrt) + blocked + ", card " + Num(focusHandPlace) + " of " + Num(shown) +
+         end;
 }
 
 std::string FocusText() {
@@ -99,10 +136,19 @@ std::string FocusText() {
   }
 }
 
+// The screen shows "PL2 Win" on a tie, so seat 2 is said to win it.
 std::string VerdictText() {
   const int winner = plrs[1].u > plrs[2].u ? 1 : 2;
   const std::string tie = plrs[1].u == plrs[2].u ? " on a tie" : "";
   return SeatDoes(winner, "win") + tie + ".";
+}
+
+// Why the game ended: an empty hand, or the seat to move holding no card it may play.
+std::string EndText() {
+  for (int p = 1; p <= 2; ++p)
+    if (Hand(p).empty()) return Possessive(p) + " hand is empty. ";
+  if (stuckSeat != 0) return Subject(stuckSeat) + Has(stuckSeat) + "no playable card. ";
+  return "";
 }
 
 // What the cards left on the table gave as the game ended, from the scores as last said.
@@ -114,39 +160,56 @@ std::string TableText() {
   return "";
 }
 
-std::string ScreenText() {
-  const std::string keys =
-      "Left and Right choose a card, Enter plays, T trick, S scores, H hands, F1 help.";
+// The screen's name, and what it shows that a listener needs at once.
+std::string ScreenName() {
   switch (scr) {
     case kStartScreen:
-      return "Start. Up and Down choose, Enter plays, F1 help.";
+      return "Start.";
     case kOnePlayerGame:
-      return "Game against the computer. " + keys;
+      return "Game against the computer.";
     case kTwoPlayerGame:
-      return "Game for two players. " + keys;
+      return "Game for two players.";
     default:
-      return "Game over. " + VerdictText() + " " + TableText() + Scores() +
-             " Enter plays again, Escape start screen, F1 help.";
+      return "Game over. " + EndText() + VerdictText() + " " + TableText() + Scores();
   }
 }
 
-// Seat p's side of the trick: "you 7, 3, sum 10".
+std::string ScreenKeys() {
+  switch (scr) {
+    case kStartScreen:
+      return "Up and Down choose, Enter plays, F1 help.";
+    case kOnePlayerGame:
+    case kTwoPlayerGame:
+      return "Left and Right choose a card, Enter plays, T trick, S scores, H hands, F1 help.";
+    default:
+      return "Enter plays again, Escape start screen, F1 help.";
+  }
+}
+
+// A screen's keys are said the first time it shows in a run; later its name alone, F1 for more.
+std::string ScreenText() {
+  const int s = std::clamp(scr, 0, static_cast<int>(screenSaidInFull.size()) - 1);
+  const bool full = !screenSaidInFull[s];
+  screenSaidInFull[s] = true;
+  return full ? ScreenName() + " " + ScreenKeys() : ScreenName();
+}
+
+// Seat p's side of the trick: "you have 7, 3, sum 10".
 std::string TrickSide(int p) {
-  std::string text = LowerSeat(p);
-  if (cnt[p] == 0) return text + " none";
+  std::string text = LowerSeat(p) + Has(p);
+  if (cnt[p] == 0) return text + "none";
   int sum = 0;
   for (int c = 1; c <= cnt[p]; ++c) {
-    text += (c == 1 ? " " : ", ") + Num(tbl[p][c]->wrt);
+    text += (c == 1 ? "" : ", ") + Num(tbl[p][c]->wrt);
     sum += tbl[p][c]->wrt;
   }
   return text + ", sum " + Num(sum);
 }
 
-// A press anywhere ends a full trick, but one on the mover's hand plays that card as well:
-// the player is sent to the table first.
+// A press ends a full trick wherever the focus is, and only ends it: the hand under the focus
+// is no longer the mover's once the trick is over.
 std::string TrickFullText() {
-  if (!HandInReach()) return "Trick full, Enter ends it.";
-  return std::string("Trick full, ") + (turn == 1 ? "Up" : "Down") + " then Enter ends it.";
+  return "Trick full, Enter ends it.";
 }
 
 std::string TurnText() {
@@ -155,46 +218,98 @@ std::string TurnText() {
   return "Player " + Num(turn) + "'s turn.";
 }
 
+// Seat p's whole hand, counted by value: "Your hand, 3 cards: 2 of value 0, 1 of value 7."
+std::string HandValues(int p) {
+  const std::vector<o*> hand = Hand(p);
+  if (hand.empty()) return Possessive(p) + " hand is empty.";
+  std::array<int, kFaceValues> count{};
+  for (const o* card : hand) ++count[std::clamp(card->wrt, 0, kFaceValues - 1)];
+  const int k = static_cast<int>(hand.size());
+  std::string text = Possessive(p) + " hand, " + Num(k) + (k == 1 ? " card:" : " cards:");
+  bool first = true;
+  for (int v = 0; v < kFaceValues; ++v) {
+    if (count[v] == 0) continue;
+    text += (first ? " " : ", ") + Num(count[v]) + " of value " + Num(v);
+    first = false;
+  }
+  return text + ".";
+}
+
+// The computer's cards that show above the table, left to right.
+std::string ShownValues(int p) {
+  const std::vector<o*> hand = Hand(p);
+  const int k = static_cast<int>(hand.size());
+  if (k == 0) return "";
+  std::string text = Subject(p) + " shows";
+  for (int m = 1; m <= std::min(k, kShownCards); ++m)
+    text += (m == 1 ? " " : ", ") + Num(hand[HandIndex(plrs[p].sc, m, k) - 1]->wrt);
+  return text + ".";
+}
+
+// H: what a seeing player reads off the hands. Against the computer, the player's own hand and
+// the computer's shown cards; with two players the mover's hand and the other's size, or both
+// hands once the game is over.
+std::string HandsText() {
+  if (OnePlayer()) {
+    const std::string shown = ShownValues(2);
+    return HandValues(1) + (shown.empty() ? " " + HandValues(2) : " " + shown);
+  }
+  if (!Playing()) return HandValues(1) + " " + HandValues(2);
+  const int other = 3 - turn;
+  const int k = static_cast<int>(Hand(other).size());
+  return HandValues(turn) + " " + Subject(other) + " holds " + Num(k) +
+         (k == 1 ? " card." : " cards.");
+}
+
 // T, S and H only read: they change nothing in the game.
 void AnswerReadingKeys() {
-  const bool playing = scr == kOnePlayerGame || scr == kTwoPlayerGame;
-  if (platform::keyHits('T') != 0 && playing) {
+  const bool playing = Playing();
+  const bool over = scr == kGameOver;
+  if (platform::keyHits('T') != 0 && (playing || over)) {
     const std::string text = cnt[1] + cnt[2] == 0
                                  ? "Trick empty."
                                  : "Trick: " + TrickSide(1) + "; " + TrickSide(2) + ".";
     platform::say(text, SpeechKind::kEvent);
   }
-  if (platform::keyHits('S') != 0 && (playing || scr == kGameOver))
-    platform::say(Scores() + (playing ? " " + TurnText() : ""), SpeechKind::kEvent);
-  if (platform::keyHits('H') != 0 && playing) {
-    platform::say("Cards: " + LowerSeat(1) + " " + Num(static_cast<int>(Hand(1).size())) + ", " +
-                      LowerSeat(2) + " " + Num(static_cast<int>(Hand(2).size())) + ".",
-                  SpeechKind::kEvent);
-  }
+  if (platform::keyHits('S') != 0 && (playing || over))
+    platform::say(Scores() + " " + (playing ? TurnText() : VerdictText()), SpeechKind::kEvent);
+  if (platform::keyHits('H') != 0 && (playing || over))
+    platform::say(HandsText(), SpeechKind::kEvent);
+}
+
+void ForgetReadingKeys() {
+  for (const int key : kReadingKeys) platform::keyHits(key);
 }
 
 }  // namespace
 
-void NoteFocusMove() {
+void NoteFocusMove(platform::FocusMove move) {
   ++focusMovesHeard;
+  if (move == platform::FocusMove::kLeft || move == platform::FocusMove::kRight)
+    focusAlongHand = true;
 }
 
 void SpeakFrame() {
-  if (scr == kOnePlayerGame || scr == kTwoPlayerGame) spokenGame = scr;
+  if (Playing()) {
+    spokenGame = scr;
+    stuckSeat = 0;
+  }
   if (!platform::speechOn()) {
     // Reading keys pressed meanwhile are dropped, not read out once speech comes on.
-    for (const int key : kReadingKeys) platform::keyHits(key);
+    ForgetReadingKeys();
     // Turned on again, speech starts by naming the screen it finds.
     spokenScreen = -1;
     spokenFocusShown = false;
     focusMovesHeard = 0;
+    focusAlongHand = false;
     return;
   }
-  if (scr != spokenScreen) {
+  const bool newScreen = scr != spokenScreen;
+  if (newScreen) {
     spokenScreen = scr;
     platform::say(ScreenText(), SpeechKind::kEvent);
   }
-  if (scr == kOnePlayerGame || scr == kTwoPlayerGame) spokenScores = {0, plrs[1].u, plrs[2].u};
+  if (Playing()) spokenScores = {0, plrs[1].u, plrs[2].u};
   const bool shown = platform::focusShown();
   if (shown && (focusMovesHeard > 0 || !spokenFocusShown)) {
     const std::string text = FocusText();
@@ -202,7 +317,13 @@ void SpeakFrame() {
   }
   spokenFocusShown = shown;
   focusMovesHeard = 0;
-  AnswerReadingKeys();
+  focusAlongHand = false;
+  // A reading key typed before this screen showed was meant for the one before it.
+  if (newScreen) {
+    ForgetReadingKeys();
+  } else {
+    AnswerReadingKeys();
+  }
 }
 
 void SayPlay(int p, int v) {
@@ -211,6 +332,15 @@ void SayPlay(int p, int v) {
   std::string text = SeatDoes(p, "play") + " " + Num(v) + ".";
   if (TrickFull()) text += " " + TrickFullText();
   platform::say(text, SpeechKind::kEvent);
+}
+
+void SayBlocked(int v) {
+  if (spokenScreen < 0 || !platform::speechOn()) return;
+  platform::say(Num(v) + " is blocked.", SpeechKind::kEvent);
+}
+
+void NoteStuck(int p) {
+  stuckSeat = p;
 }
 
 void SayTrickEnd() {
@@ -223,8 +353,15 @@ void SayTrickEnd() {
     text = SeatDoes(winner, "take") + " " + Num(sums[1] + sums[2]) + ", " + Num(sums[winner]) +
            " to " + Num(sums[3 - winner]) + ".";
   }
-  platform::say(text + " " + Scores(), SpeechKind::kEvent);
+  // The trick has passed the turn: the next line says who leads.
+  platform::say(text + " " + Scores() + " " + TurnText(), SpeechKind::kEvent);
   spokenScores = {0, plrs[1].u, plrs[2].u};
+}
+
+std::string FocusPlaceText() {
+  const std::string place = FocusText();
+  if (!place.empty()) return place;
+  return Playing() ? ScreenName() + " " + TurnText() : ScreenName();
 }
 
 }  // namespace velmir

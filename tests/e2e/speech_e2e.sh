@@ -159,10 +159,11 @@ game_lines_said() {
   xdotool key Return
   wait_said "You play $value."
   wait_said_like "Computer plays [0-9]+\." >/dev/null
-  # Escape goes back to the start screen, which says so again.
-  local start="Start. Up and Down choose, Enter plays, F1 help." deadline=$((SECONDS + 20))
+  # Escape goes back to the start screen, which says so again, by its name alone: its keys
+  # were said the first time it showed in this run.
+  local deadline=$((SECONDS + 20))
   xdotool key Escape
-  until [[ $(count "$start") == 2 ]]; do
+  until [[ $(count "Start.") == 1 ]]; do
     ((SECONDS < deadline)) || fail "Escape did not go back to the start screen"
     sleep 0.1
   done

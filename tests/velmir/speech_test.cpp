@@ -18,6 +18,7 @@
 #include "tests/support/spoken_lines.h"
 #include "tests/velmir/cases.h"
 #include "tests/velmir/headless.h"
+#include "tests/velmir/spoken_texts.h"
 #include "velmir/game.h"
 
 namespace platform::testing {
@@ -34,15 +35,8 @@ using platform::kKeyDown;
 using platform::kKeyEnter;
 using platform::kKeyLeft;
 using platform::kKeyRight;
-using platform::kKeyUp;
 using platform::SpeechKind;
 using platform::testing::SpokenLine;
-
-const std::string kStart = "Start. Up and Down choose, Enter plays, F1 help.";
-const std::string kGameKeys =
-    "Left and Right choose a card, Enter plays, T trick, S scores, H hands, F1 help.";
-const std::string kOnePlayer = "Game against the computer. " + kGameKeys;
-const std::string kTwoPlayers = "Game for two players. " + kGameKeys;
 
 constexpr auto Event = support::event;
 constexpr auto Focus = support::focus;
@@ -103,29 +97,46 @@ INSTANTIATE_TEST_SUITE_P(
         SayCase{"AlongTheHand",
                 true,
                 {kKeyRight, kKeyRight, kKeyRight},
-                {Event(kStart), Event(kTwoPlayers), Focus("0, card 1 of 8"),
-                 Focus("1, card 2 of 8"), Focus("2, card 3 of 8")}},
+                {Event(kStart), Event(kTwoPlayers), Focus("Player 1: 0, card 1 of 8"),
+                 Focus("Player 1: 1, card 2 of 8"), Focus("Player 1: 2, card 3 of 8")}},
+        // Left past place 1 scrolls onto the hand's last card (slot 55, value 10); Right goes
+        // round to its first.
+        SayCase{"TheHandsEnds",
+                true,
+                {kKeyRight, kKeyLeft, kKeyRight, kKeyRight},
+                {Event(kStart), Event(kTwoPlayers), Focus("Player 1: 0, card 1 of 8"),
+                 Focus("Player 1: 10, card 1 of 8, last card"),
+                 Focus("Player 1: 0, card 2 of 8, first card"), Focus("Player 1: 1, card 3 of 8")}},
         // Seat 1 plays its 0, so seat 2 may not: the focus is on seat 2's hand now.
-        SayCase{
-            "APlayAndABlockedCard",
-            true,
-            {kKeyRight, kKeyEnter, kKeyRight, kKeyLeft},
-            {Event(kStart), Event(kTwoPlayers), Focus("0, card 1 of 8"), Event("Player 1 plays 0."),
-             Focus("1, card 2 of 8"), Focus("0, blocked, card 1 of 8")}},
+        SayCase{"APlayAndABlockedCard",
+                true,
+                {kKeyRight, kKeyEnter, kKeyRight, kKeyLeft},
+                {Event(kStart), Event(kTwoPlayers), Focus("Player 1: 0, card 1 of 8"),
+                 Event("Player 1 plays 0."), Focus("Player 2: 1, card 2 of 8"),
+                 Focus("Player 2: 0, blocked, card 1 of 8, first card")}},
         SayCase{"ReadingKeysAtTheStart",
                 true,
                 {'T', 'S', 'H'},
                 {Event(kStart), Event(kTwoPlayers), Event("Trick empty."),
-                 Event("Scores: player 1 0, player 2 0. Player 1's turn."),
-                 Event("Cards: player 1 55, player 2 55.")}},
+                 Event("Scores: player 1 has 0 points, player 2 has 0 points. Player 1's turn."),
+                 Event(HandLine("Player 1's", kFullHand) + " Player 2 holds 55 cards.")}},
+        // Against the computer H reads the player's hand and the eight cards the computer shows.
+        SayCase{
+            "HandsAgainstTheComputer",
+            false,
+            {kKeyDown, kKeyEnter, 'H'},
+            {Event(kStart), Focus("One player"), Event(kOnePlayer),
+             Event(HandLine("Your", kFullHand) + " The computer shows 0, 1, 2, 3, 4, 5, 6, 7.")}},
         SayCase{"ReadingKeysAfterTwoPlays",
                 true,
                 {kKeyRight, kKeyEnter, kKeyRight, kKeyEnter, 'T', 'H', 'S'},
-                {Event(kStart), Event(kTwoPlayers), Focus("0, card 1 of 8"),
-                 Event("Player 1 plays 0."), Focus("1, card 2 of 8"), Event("Player 2 plays 1."),
-                 Event("Trick: player 1 0, sum 0; player 2 1, sum 1."),
-                 Event("Cards: player 1 54, player 2 54."),
-                 Event("Scores: player 1 0, player 2 0. Player 1's turn.")}}),
+                {Event(kStart), Event(kTwoPlayers), Focus("Player 1: 0, card 1 of 8"),
+                 Event("Player 1 plays 0."), Focus("Player 2: 1, card 2 of 8"),
+                 Event("Player 2 plays 1."),
+                 Event("Trick: player 1 has 0, sum 0; player 2 has 1, sum 1."),
+                 Event(HandLine("Player 1's", {4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}) +
+                       " Player 2 holds 54 cards."),
+                 Event("Scores: player 1 has 0 points, player 2 has 0 points. Player 1's turn.")}}),
     CaseName<SayCase>);
 
 // Keys pressed while speech is off are not kept for later: turned on, speech names the screen
@@ -141,7 +152,7 @@ TEST_F(SpeechTest, WithSpeechOffNothingIsSaidAndTheReadingKeysAreNotKept) {
   At(16, [] {
     // And where the focus is, since a key showed it meanwhile.
     EXPECT_EQ(platform::testing::takeSpoken(),
-              (std::vector<SpokenLine>{Event(kTwoPlayers), Focus("0, card 1 of 8")}));
+              (std::vector<SpokenLine>{Event(kTwoPlayers), Focus("Player 1: 0, card 1 of 8")}));
   });
   RunTo(16);
 }
@@ -177,8 +188,8 @@ class ByEar {
     for (const SpokenLine& line : lines) Hear(line);
     if (over_) return 0;
     if (!inGame_) return heardOnePlayer_ ? kKeyEnter : kKeyDown;
-    // Enter on the hand would play the card there as well: the table first.
-    if (Full()) return atTable_ ? kKeyEnter : kKeyUp;
+    // Enter ends a full trick wherever the focus is, and plays nothing with it.
+    if (Full()) return kKeyEnter;
     if (turn_ != 1) return kKeyRight;
     if (heard_ && (!heard_->blocked || walked_ > 2 * HandSize() + 8)) {
       // A hand all blocked ends the game when the player tries a card.
@@ -205,8 +216,10 @@ class ByEar {
     SCOPED_TRACE(t);
     if (line.kind == SpeechKind::kFocus) {
       if (t == "One player") heardOnePlayer_ = true;
-      atTable_ = t == "End the trick";
-      if (!std::regex_match(t, m, std::regex(R"((\d+)(, blocked)?, card (\d+) of (\d+))"))) return;
+      if (!std::regex_match(
+              t, m,
+              std::regex(R"((\d+)(, blocked)?, card (\d+) of (\d+)(, first card|, last card)?)")))
+        return;
       heard_ = Heard{std::stoi(m[1]), m[2].matched};
       EXPECT_EQ(heard_->blocked, Blocked(heard_->value)) << "blocked as the rules say";
       EXPECT_EQ(std::stoi(m[4]), std::min(8, HandSize())) << "cards shown";
@@ -219,26 +232,22 @@ class ByEar {
     }
     if (std::regex_match(
             t, m,
-            std::regex(
-                R"((You play|Computer plays) (\d+)\.( Trick full, (Up then )?Enter ends it\.)?)"))) {
+            std::regex(R"((You play|Computer plays) (\d+)\.( Trick full, Enter ends it\.)?)"))) {
       const int seat = m[1] == "You play" ? 1 : 2;
       const int value = std::stoi(m[2]);
       EXPECT_EQ(seat, turn_) << "plays in turn";
       if (seat == 1) {
         EXPECT_EQ(value, playing_) << "the card said under the focus is the card played";
         ++plays_;
+      } else {
+        ++computerPlays_;
       }
       table_[seat].push_back(value);
       lastSeat_ = seat;
       turn_ = 3 - turn_;
       heard_.reset();
-      atTable_ = false;
       walked_ = 0;
       EXPECT_EQ(m[3].matched, Full()) << "a full trick is said with the play that fills it";
-      // The computer's turn puts the focus on the table; on the player's it stays on the hand.
-      if (Full()) {
-        EXPECT_EQ(m[4].matched, turn_ == 1);
-      }
       return;
     }
     if (t.rfind("Game over. ", 0) == 0) {
@@ -261,10 +270,10 @@ class ByEar {
     }
     // Anything else is the end of a trick.
     EXPECT_TRUE(Full()) << "only a full trick ends";
-    EXPECT_EQ(t, Score());
+    // The trick passes the turn, and its line says who moves next.
     turn_ = 3 - turn_;
+    EXPECT_EQ(t, Score() + (turn_ == 1 ? " Your turn." : " Computer's turn."));
     heard_.reset();
-    atTable_ = false;
     ++tricks_;
   }
 
@@ -281,9 +290,13 @@ class ByEar {
     const std::string verdict = you > computer    ? "You win."
                                 : you == computer ? "Computer wins on a tie."
                                                   : "Computer wins.";
-    return "Game over. " + verdict + " " + table + "Scores: you " + std::to_string(you) +
-           ", computer " + std::to_string(computer) +
-           ". Enter plays again, Escape start screen, F1 help.";
+    // An empty hand ends the game, or else the seat to move holding no card it may play.
+    const std::string why = HandSize() == 0        ? "Your hand is empty."
+                            : computerPlays_ == 55 ? "The computer's hand is empty."
+                            : turn_ == 1           ? "You have no playable card."
+                                                   : "The computer has no playable card.";
+    return "Game over. " + why + " " + verdict + " " + table + Scores(you, computer) +
+           " Enter plays again, Escape start screen, F1 help.";
   }
 
   // Scores the table as the player worked it out and clears it; returns the line it expects.
@@ -301,8 +314,12 @@ class ByEar {
     }
     table_[1].clear();
     table_[2].clear();
-    return line + " Scores: you " + std::to_string(scores_[1]) + ", computer " +
-           std::to_string(scores_[2]) + ".";
+    return line + " " + Scores(scores_[1], scores_[2]);
+  }
+
+  static std::string Points(int n) { return std::to_string(n) + (n == 1 ? " point" : " points"); }
+  static std::string Scores(int you, int computer) {
+    return "Scores: you have " + Points(you) + ", the computer has " + Points(computer) + ".";
   }
 
   int Sum(int seat) const {
@@ -327,11 +344,10 @@ class ByEar {
   int scores_[3] = {0, 0, 0};
   int turn_ = 1;
   std::optional<Heard> heard_;
-  bool atTable_ = false;
   int lastSeat_ = 1;
   int playing_ = -1;
   int walked_ = 0;
-  int plays_ = 0, tricks_ = 0;
+  int plays_ = 0, computerPlays_ = 0, tricks_ = 0;
 };
 
 TEST_F(SpeechTest, AWholeGameAgainstTheComputerByEar) {
