@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/rest.h"
+#include "platform/speech.h"
 
 namespace platform {
 
@@ -184,6 +185,11 @@ void runHelpIfWanted() {
     flipFrame(-1);
   }
   h.open = false;
+  // The rest of the page is not read once it is gone; the player hears where the game stands.
+  if (speechOn()) {
+    detail::hushSpeech();
+    say(h.showing.closedLine, SpeechKind::kFocus);
+  }
   h.showing = HelpPage{};
   h.pageCalls.clear();
   h.closing = false;

@@ -235,7 +235,13 @@ void notCtrlAlone() {
 void readHelpAloud(const HelpPage& page) {
   if (!speechOn()) return;
   say(page.title, SpeechKind::kEvent);
-  for (const std::string& line : page.lines) say(line, SpeechKind::kEvent);
+  // A page written for the ear is read as it stands; otherwise its drawn lines are.
+  for (const std::string& line : page.spoken.empty() ? page.lines : page.spoken)
+    say(line, SpeechKind::kEvent);
+}
+
+void hushSpeech() {
+  hush();
 }
 
 }  // namespace detail

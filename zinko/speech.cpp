@@ -179,6 +179,10 @@ std::vector<std::string> cardWordsHelp() {
           "and shape (" + list(kShapes) + "): two blue striped diamonds."};
 }
 
+std::string focusPlaceWords() {
+  return placeText();
+}
+
 void noteFocusMove() {
   ++focusMovesHeard;
 }

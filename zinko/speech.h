@@ -11,6 +11,8 @@ namespace zinko {
 std::string cardWords(int card);
 // The lines of the help that name the words cardWords uses.
 std::vector<std::string> cardWordsHelp();
+// The place the focus is on, as a focus move says it; help says it again as it closes.
+std::string focusPlaceWords();
 
 // The focus code notes each focus move, so that the place is said even where it stays put.
 void noteFocusMove();

@@ -458,6 +458,8 @@ inline constexpr int kVirtualPageDown = 34;
 bool speechKeyDown(int code, bool ctrl);
 void speechKeyUp(int code);
 void notCtrlAlone();
+// Stops what is being said and drops what waits to be said (help closing).
+void hushSpeech();
 
 // Sends the drawings waiting to the renderer (before its textures change).
 void flushDrawing();

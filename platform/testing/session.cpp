@@ -141,6 +141,12 @@ std::vector<SpokenLine> takeSpoken() {
   return said;
 }
 
+int takeHushes() {
+  const int hushes = detail::state().speech.hushes;
+  detail::state().speech.hushes = 0;
+  return hushes;
+}
+
 WindowShape windowShape() {
   WindowShape shape;
   SDL_Window* window = detail::display().window;

@@ -60,6 +60,8 @@ struct SpokenLine {
 };
 // The lines said since the previous call, oldest first. A session starts with speech off.
 std::vector<SpokenLine> takeSpoken();
+// How often speech was stopped (help closing) since the previous call.
+int takeHushes();
 
 class HeadlessSession {
  public:

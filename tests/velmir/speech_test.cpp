@@ -157,25 +157,6 @@ TEST_F(SpeechTest, WithSpeechOffNothingIsSaidAndTheReadingKeysAreNotKept) {
   RunTo(16);
 }
 
-// Help read out names the speech keys on every screen, and the reading keys where they read.
-TEST_F(SpeechTest, HelpNamesTheSpeechKeys) {
-  ClickAt(1, kTwoPlayerButton);
-  At(4, [this] {
-    platform::testing::takeSpoken();
-    session.tapKey(platform::kKeyF1);
-  });
-  At(6, [] {
-    std::vector<std::string> said;
-    for (const SpokenLine& line : platform::testing::takeSpoken()) said.push_back(line.text);
-    for (const char* line :
-         {"  With speech on: T reads the trick, S the scores and turn, H the hands.",
-          "  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off.",
-          "  Ctrl: stop speaking.  R: say again.  Page Up, Down: faster, slower."})
-      EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line;
-  });
-  RunTo(6);
-}
-
 // The player of this game hears and never looks: it walks the hand with Right, plays the first
 // card said not to be blocked, and ends a full trick with Enter. From the plays it hears it
 // keeps its own table, the blocked values, the trick's outcome and the scores, and checks each

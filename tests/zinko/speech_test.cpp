@@ -130,23 +130,53 @@ TEST_F(SpeechTest, WithSpeechOffNothingIsSaidAndTheReadingKeysAreNotKept) {
   runProgram(script, 400);
 }
 
-// Help read out names the speech keys, and every word a card is said in.
+// Help read out names the speech keys, and every word a card is said in, in whole sentences
+// without the drawn page's signs.
 TEST_F(SpeechTest, HelpNamesTheSpeechKeysAndTheWordsOfTheCards) {
   Script script(session);
   script.key(kKeyDown).key(kKeyDown).key(kKeyEnter).waitForScreen(Screen::kSpeed);
   script.check([] { platform::testing::takeSpoken(); }).key(platform::kKeyF1).frames(1);
   script.check([] {
     std::string help;
-    for (const SpokenLine& line : platform::testing::takeSpoken()) help += line.text + "\n";
+    const std::vector<SpokenLine> said = platform::testing::takeSpoken();
+    for (const SpokenLine& line : said) help += line.text + "\n";
     for (const char* line :
-         {"  With speech on: S reads the Runde, the Punkte still to win and the Rekord.",
-          "  With speech on, the Punkte start to fall once the Runde has been said.",
-          "  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off.",
-          "  Ctrl: stop speaking.  R: say again.  Page Up, Down: faster, slower."})
+         {"With speech on, S reads the Runde, the Punkte still to win and the Rekord.",
+          "With speech on, the Punkte start to fall once the Runde has been said.",
+          "F1 or the pad's Back shows this help, F11 fills the screen, and Control with S turns "
+          "speech on or off.",
+          "Control alone stops the speaking, R says the last line again, and Page Up and Page "
+          "Down make speech faster and slower."})
       EXPECT_NE(help.find(line), std::string::npos) << line;
+    for (std::size_t i = 1; i < said.size(); ++i) {
+      const std::string& s = said[i].text;
+      EXPECT_TRUE(s.back() == '.' || s.back() == ':') << "a whole sentence: " << s;
+      for (const char* sign : {"+", "/", "  ", "(Runde)"})
+        EXPECT_EQ(s.find(sign), std::string::npos) << "\"" << sign << "\" in: " << s;
+    }
     for (const auto& words : kWords)
       for (const char* word : words)
         EXPECT_NE(help.find(word), std::string::npos) << word << " in\n" << help;
+  });
+  script.stop();
+  runProgram(script, 400);
+}
+
+// Closing help stops its reading and says the place the focus is on: here the menu's second
+// band, where two Downs put it.
+TEST_F(SpeechTest, ClosingHelpSaysWhereTheFocusIs) {
+  Script script(session);
+  script.waitForScreen(Screen::kMenu).key(kKeyDown).key(kKeyDown);
+  script.check([] {
+    platform::testing::takeSpoken();
+    platform::testing::takeHushes();
+  });
+  script.key(platform::kKeyF1).frames(2).key(platform::kKeyF1).frames(2);
+  script.check([] {
+    const std::vector<SpokenLine> said = platform::testing::takeSpoken();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), focus("Zinko-Speed")) << shown(said);
+    EXPECT_EQ(platform::testing::takeHushes(), 1);
   });
   script.stop();
   runProgram(script, 400);
