@@ -16,6 +16,7 @@
 #include "tests/velmir/headless.h"
 #include "tests/velmir/spoken_texts.h"
 #include "velmir/globals.h"
+#include "velmir/rules.h"
 
 namespace platform::testing {
 void PrintTo(const SpokenLine& line, std::ostream* os);  // in speech_test.cpp
@@ -146,6 +147,35 @@ TEST_F(SpokenGameTest, TheSeatToMoveWithNoPlayableCardIsSaidToHaveEndedIt) {
                                "takes 1 from the table. Scores: player 1 has 0 points, player 2 "
                                "has 1 point. " +
                                kGameOverKeys)}))
+      << Shown(said);
+}
+
+// With two players a full trick's line names the key that ends it, Enter on the mover's hand
+// ends it without playing that card, and the trick's end says who moves next. Seven plays are
+// made by the rules at frame 3 (hand slot s holds value s - 1 in both hands): seat 1 lays 10,
+// 9, 8, 7 and seat 2 lays 0, 1, 2; seat 2's first card is then its 3, which fills the trick.
+TEST_F(SpokenGameTest, TwoPlayersHearATrickEndAndWhoMovesNext) {
+  ClickAt(1, kTwoPlayerButton);
+  At(3, [] {
+    for (auto [seat, slot] : {std::pair{1, 11}, {2, 1}, {1, 10}, {2, 2}, {1, 9}, {2, 3}, {1, 8}})
+      ASSERT_EQ(PlyCrd(seat, slot), 1) << "seat " << seat << " slot " << slot;
+    platform::testing::takeSpoken();
+  });
+  Keys(4, {kKeyRight, kKeyEnter, kKeyEnter});
+  Lines said;
+  Said(11, said);
+  At(11, [] {
+    EXPECT_EQ(cnt[1] + cnt[2], 0) << "the trick ended";
+    EXPECT_EQ(plrs[1].u, 40);
+    int held = 0;
+    for (o* card : plrs[1].crd) held += card != nullptr;
+    EXPECT_EQ(held, 51) << "the Enter that ended the trick played no card of seat 1";
+  });
+  RunTo(11);
+  EXPECT_EQ(said, (Lines{Focus("Player 2: 3, card 1 of 8"),
+                         Event("Player 2 plays 3. Trick full, Enter ends it."),
+                         Event("Player 1 takes 40, 34 to 6. Scores: player 1 has 40 points, "
+                               "player 2 has 0 points. Player 2's turn.")}))
       << Shown(said);
 }
 
