@@ -175,6 +175,14 @@ case_option() {
   game_lines_said
   open_and_close_help
   wait_said "$TITLE"
+  # Help read as sentences, and closed, says where the focus is: on the start screen's first
+  # button, said once before as the focus first showed there.
+  wait_said "Two seats take turns laying a card on the table, up to four each a trick."
+  local deadline=$((SECONDS + 20))
+  until [[ $(count "One player") == 2 ]]; do
+    ((SECONDS < deadline)) || fail "closing help did not say where the focus is"
+    sleep 0.1
+  done
   libspeechd_loaded || fail "speech is on without the library loaded"
   game_without_libspeechd || fail "the speech library is loaded in the game's own process"
   end_game
