@@ -1,6 +1,7 @@
 #include "zinko/help.h"
 
 #include <initializer_list>
+#include <regex>
 #include <string>
 
 #include "platform/speech.h"
@@ -31,6 +32,14 @@ const char* const kSpokenRules[] = {
     "nothing.",
     "The best finished total is the Rekord.",
 };
+
+// "colour (orange, green, blue)" said as "colour, which is orange, green or blue,".
+std::string spokenLists(const std::string& text) {
+  static const std::regex kList(R"( \(([^,()]+), ([^,()]+), ([^()]+)\))");
+  static const std::regex kDoubled(",([,:])");
+  return std::regex_replace(std::regex_replace(text, kList, ", which is $1, $2 or $3,"), kDoubled,
+                            "$1");
+}
 
 void add(std::vector<std::string>& to, std::initializer_list<const char*> lines) {
   for (const char* line : lines) to.emplace_back(line);
@@ -108,7 +117,7 @@ platform::HelpPage helpFor(Screen screen) {
     page.lines.push_back(line);
     words += (words.empty() ? "" : " ") + line;
   }
-  page.spoken.push_back(words);
+  page.spoken.push_back(spokenLists(words));
   page.lines.emplace_back();
   page.lines.emplace_back("On this screen:");
   page.spoken.emplace_back("On this screen:");

@@ -148,10 +148,14 @@ TEST_F(SpeechTest, HelpNamesTheSpeechKeysAndTheWordsOfTheCards) {
           "Control alone stops the speaking, R says the last line again, and Page Up and Page "
           "Down make speech faster and slower."})
       EXPECT_NE(help.find(line), std::string::npos) << line;
+    EXPECT_NE(help.find("then colour, which is orange, green or blue, fill, which is hollow, "
+                        "striped or solid, and shape, which is capsule, diamond or wave: two"),
+              std::string::npos)
+        << help;
     for (std::size_t i = 1; i < said.size(); ++i) {
       const std::string& s = said[i].text;
       EXPECT_TRUE(s.back() == '.' || s.back() == ':') << "a whole sentence: " << s;
-      for (const char* sign : {"+", "/", "  ", "(Runde)"})
+      for (const char* sign : {"+", "/", "  ", "(", ")"})
         EXPECT_EQ(s.find(sign), std::string::npos) << "\"" << sign << "\" in: " << s;
     }
     for (const auto& words : kWords)
