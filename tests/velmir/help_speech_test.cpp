@@ -50,9 +50,11 @@ class HelpBySpeech : public HeadlessTest, public ::testing::WithParamInterface<H
   }
 };
 
-const std::string kSpeechKeys =
+const std::vector<std::string> kSpeechKeys = {
     "F1 or the pad's Back shows this help, F11 fills the screen, and Control with S turns speech "
-    "on or off.";
+    "on or off.",
+    "Control alone stops the speaking, R says the last line again, and Page Up and Page Down make "
+    "speech faster and slower."};
 
 TEST_P(HelpBySpeech, IsReadInSentencesAndClosingSaysTheFocus) {
   const HelpCase& c = GetParam();
@@ -102,7 +104,8 @@ TEST_P(HelpBySpeech, IsReadInSentencesAndClosingSaysTheFocus) {
     for (const char* sign : {"<-", "->", "/", "+", "PL", "1Pl", "2Pl", "(", "  "})
       EXPECT_EQ(s.find(sign), std::string::npos) << "\"" << sign << "\" said";
   }
-  EXPECT_NE(std::find(said.begin(), said.end(), kSpeechKeys), said.end());
+  for (const std::string& keys : kSpeechKeys)
+    EXPECT_NE(std::find(said.begin(), said.end(), keys), said.end()) << keys;
   for (const std::string& line : c.drawn)
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), line), drawn.end()) << line << " drawn";
   EXPECT_EQ(hushes, 1) << "closing stopped the reading";
