@@ -42,6 +42,15 @@ is_colour() {
   done
 }
 
+# Whether the window shows what it showed at the previous call (the first call never does).
+still_since_last_shot() {
+  shot "$id" "$work/now.png"
+  /usr/bin/convert "$work/now.png" rgb:"$work/now.rgb"
+  cmp -s "$work/now.rgb" "$work/last.rgb" && return 0
+  mv "$work/now.rgb" "$work/last.rgb"
+  return 1
+}
+
 # Which screen shows, from two probes that only the bands reach: a click zone of the menu but
 # a band in both modes, and a band of the menu and of Zinko-Memory but the card row of
 # Zinko-Speed.
@@ -521,7 +530,9 @@ case "${1:-}" in
     sleep 0.5
     xdotool key Return
     wait_screen memory
-    sleep 2            # the deal
+    # However long a loaded machine takes to deal: until two shots a moment apart are the same.
+    : >"$work/last.rgb"
+    wait_until 60 still_since_last_shot || fail "the deal never came to rest"
     xdotool key Right # shows the ring on the first card
     sleep 0.5
     xdotool key --delay 0 Right Return
