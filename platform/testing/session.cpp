@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/clock.h"
-#include "platform/detail/state.h"
+#include "platform/frame/state.h"
 #include "platform/image.h"
 #include "platform/input.h"
 

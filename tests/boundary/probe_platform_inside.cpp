@@ -1,2 +1,2 @@
 // Must not build: the platform's inner workings are not the games'.
-#include "platform/detail/state.h"
+#include "platform/frame/state.h"

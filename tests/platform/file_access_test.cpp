@@ -2,7 +2,7 @@
 // takes only the very file judged (the same device and inode), follows no link put in its
 // place, and never waits on a pipe put there. The swap happens between lookUp and openJudged,
 // the two steps every judged open takes, so it comes at that moment every run.
-#include "platform/detail/file_access.h"
+#include "platform/files/file_access.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

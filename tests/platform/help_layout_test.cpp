@@ -1,6 +1,6 @@
 // Where help's page goes in windows of every size: the font in whole steps of its own size, the
 // page wrapped at its words when the window is narrow, and cut with a note when it is short.
-#include "platform/detail/help_layout.h"
+#include "platform/help/help_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/detail/speech_choice.h"
-#include "platform/detail/window_state.h"
+#include "platform/speech/speech_choice.h"
+#include "platform/files/window_state.h"
 #include "tests/platform/players.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "headless_fixture.h"
-#include "platform/detail/image_textures.h"
-#include "platform/detail/shelf_pack.h"
+#include "platform/images/image_textures.h"
+#include "platform/render/shelf_pack.h"
 #include "platform/image.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The PNG decoder: conformance images against reference pixels, pictures written here and
 // compared with a small independent conversion, and files damaged or oversized on purpose.
-#include "platform/detail/png_decode.h"
+#include "platform/images/png_decode.h"
 
 #include <gtest/gtest.h>
 

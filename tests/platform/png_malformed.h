@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/detail/png_decode.h"
+#include "platform/images/png_decode.h"
 #include "png_fixtures.h"
 
 namespace png_malformed {

@@ -1,7 +1,7 @@
 // The game's link to a real speech process, which loads a stand-in speech library the test
 // steers: which lines reach the library, in which order, which cut the line being said, and when
 // every line has been said to its end.
-#include "platform/detail/speech_link.h"
+#include "platform/speech/speech_link.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,6 +1,6 @@
 // The speech process alone, for the tests: the games start their own program with the same
 // hidden argument.
-#include "platform/detail/speech_process.h"
+#include "platform/speech/speech_process.h"
 
 int main(int argc, char** argv) {
   platform::detail::runSpeechProcessIfAsked(argc, argv);

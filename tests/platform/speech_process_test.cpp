@@ -1,12 +1,12 @@
 // What passes between the game and its speech process: every order and report survives the
 // trip, the kind of each line included, and anything else is refused.
-#include "platform/detail/speech_process.h"
+#include "platform/speech/speech_process.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/detail/speech_sender.h"
+#include "platform/speech/speech_sender.h"
 
 namespace {
 

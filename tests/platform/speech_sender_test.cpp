@@ -1,6 +1,6 @@
 // The sender's thread: what reaches the service and in which order, retries at most once a
 // second, and a service that never answers holding no caller.
-#include "platform/detail/speech_sender.h"
+#include "platform/speech/speech_sender.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

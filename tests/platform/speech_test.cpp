@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "headless_fixture.h"
-#include "platform/detail/speech_choice.h"
-#include "platform/detail/state.h"
+#include "platform/speech/speech_choice.h"
+#include "platform/frame/state.h"
 #include "platform/help.h"
 #include "platform/identity.h"
 #include "platform/input.h"

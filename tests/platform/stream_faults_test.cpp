@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/detail/file_access.h"
+#include "platform/files/file_access.h"
 #include "platform/stream.h"
 #include "platform/testing/session.h"
 #include "tests/platform/refused_writes.h"

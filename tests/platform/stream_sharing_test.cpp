@@ -17,7 +17,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/detail/file_access.h"
+#include "platform/files/file_access.h"
 #include "tests/platform/players.h"
 
 namespace {

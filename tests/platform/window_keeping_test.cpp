@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/detail/window_state.h"
+#include "platform/files/window_state.h"
 #include "platform/graphics.h"
 #include "platform/identity.h"
 #include "platform/input.h"

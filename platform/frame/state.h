@@ -1,0 +1,478 @@
+#pragma once
+// Everything the platform keeps between calls, in one list with what each part means, and the
+// one reset that puts it all back as a program starts. The routines shared inside the platform
+// are declared below the list.
+
+// clang-format off
+#include "platform/inside.h"  // first: outside the platform, nothing below is read
+// clang-format on
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/render/atlas.h"
+#include "platform/render/canvas_driver.h"
+#include "platform/draw/frame_record.h"
+#include "platform/render/frame_scaler.h"
+#include "platform/render/renderer_stamp.h"
+#include "platform/files/window_state.h"
+#include "platform/focus.h"
+#include "platform/help.h"
+#include "platform/image.h"
+#include "platform/testing/session.h"
+
+namespace platform::detail {
+
+// The open window and its renderer.
+struct Display {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  // Counts renderers: it moves on whenever one goes away, so textures made for an older one are
+  // known to be gone (see RendererStamp). Never goes back, not even at a reset.
+  unsigned generation = 1;
+  int width = 0, height = 0;  // the game's own pixels, whatever the window's size
+  int refreshRate = 60;
+  int vsync = -1;             // as last set on the renderer; -1 unknown
+  std::int64_t paceBase = 0;  // microseconds, on the unbroken clock
+  int paceFrame = 0;
+  bool paceStarted = false;
+  // The picture on screen may be gone (a new window, exposed, resized, another screen): the
+  // next frame is drawn even when it is unchanged.
+  bool redraw = true;
+  // The size of the window's drawing area at the last frame shown: a window the window system
+  // gave another size without an event saying so (a compositor's configure) is drawn anew.
+  int shownWidth = 0, shownHeight = 0;
+  std::int64_t lastBlank = 0;  // microseconds, when a synchronised flip last returned
+  bool lost = false;           // the connection to the display broke: nothing more goes to it
+};
+
+// The headless session's switches (see testing/session.h).
+struct Headless {
+  bool active = false;
+  int framesShown = 0;
+  int framesDrawn = 0;
+  bool drawEveryFrame = false;  // for measuring what drawing a frame costs
+  bool sleepWhenStill = false;
+  int framesSlept = 0;  // in all, while sleepWhenStill  // still screens sleep through frames,
+                        // counted as if they ran
+  std::function<void(int)> frameHook;
+  std::function<void()> beforePresent;  // reads the frame back
+  std::function<void()> windowShown;    // reads the window back once the frame is scaled to it
+  testing::Frame shownFrame;            // the frame read back before it was shown
+  testing::Frame windowFrame;           // the window read back as the frame was shown
+  std::string endMessage;               // what the program said as the last run ended
+  SDL_Joystick* pads[2] = {};           // the session's virtual pads, while plugged in
+  bool windowPlaceUnknown = false;      // as under Wayland, where no window's place is told
+};
+
+// The clock: the system's monotonic clock, or the manual one of tests and benchmarks. Both are
+// 64-bit microsecond counts that never wrap; the millisecond counter is their low 32 bits.
+// While help shows, the game's clock holds: it runs `heldMicros` behind the system's.
+struct ClockState {
+  bool manual = false;
+  std::int64_t manualMicros = 0;
+  std::int64_t heldMicros = 0;
+};
+
+// A key or button: held now, and presses since the last query of its hits.
+struct Switch {
+  bool held = false;
+  int hits = 0;
+
+  void press() {
+    if (!held) ++hits;  // a held press counts once
+    held = true;
+  }
+  void release() { held = false; }
+};
+
+// Keys and pad buttons that press the left button at the focus, by bit.
+enum Activator : unsigned { kByEnter = 1, kBySpace = 2, kByPadA = 4 };
+
+// Where the pointer stands on the desktop, and how far apart two readings may lie and still be
+// the same place (a place read back from the game's pixels is only known to a window pixel).
+struct DesktopPoint {
+  double x = 0, y = 0, slack = 1;
+};
+
+// The focus of play without a pointer (see focus.h).
+struct FocusState {
+  bool shown = false;            // drawn by the game
+  bool leads = false;            // the pointer reads at the focus point, not the mouse's
+  int x = 0, y = 0;              // the focus point, in the game's pixels
+  int leftX = 0, leftY = 0;      // where the pointer stays once the focus hides for a new screen
+  std::vector<FocusMove> moves;  // asked since the game last took them
+  // Keys act in the order typed even when several come in one frame: a press waits while moves
+  // typed before it are not yet taken, and moves wait after a press of the same frame.
+  struct Held {
+    enum class Kind { kMove, kDown, kUp } kind;
+    FocusMove move;
+    Activator by;
+  };
+  std::vector<Held> held;       // typed after one of those, oldest first
+  bool pressedInFrame = false;  // a press reached the game since the messages were read
+  int framesHeld = 0;           // frames the oldest held key has waited
+  DesktopPoint desktop;         // the pointer on the desktop as the focus took the lead
+  // When the window last changed its size or state (microsecond clock), where the window system
+  // tells no window's place; kNever before any change.
+  static constexpr std::int64_t kNever = INT64_MIN;
+  std::int64_t windowChangedAt = kNever;
+};
+
+struct InputState {
+  std::unordered_map<int, Switch> keys;  // by virtual-key code
+  Switch buttons[8];                     // by button number, 1 the left
+  int x = 0, y = 0;                      // the mouse pointer, in the game's pixels
+  bool closeFlag = false;                // a close request since the last query
+  unsigned activators = 0;               // Activator bits holding the left button at the focus
+  FocusState focus;
+  // The event queue is read once a frame, not at every query: a query reads it when a frame was
+  // shown or the program waited since it was last read (`stale`), or when the same query was
+  // already answered since then (a loop that polls without showing frames).
+  bool stale = true;
+  std::vector<std::pair<int, int>> asked;  // queries answered since the queue was read: kind, code
+  std::uint64_t messageReads = 0;          // times the window system's messages were read
+
+  void forgetPresses() {
+    keys.clear();
+    for (Switch& button : buttons) button = Switch{};
+    activators = 0;
+    focus.held.clear();
+    focus.pressedInFrame = false;
+  }
+};
+
+// One open game pad: what it holds is its own, whatever the other pads do.
+struct Pad {
+  SDL_GameController* controller = nullptr;
+  bool holdsA = false;
+  bool dpad[4] = {};   // by FocusMove
+  bool stick[4] = {};  // the left stick out past its threshold, by FocusMove
+  // The direction held last walks on as a held arrow key does, until it is let go.
+  bool repeating = false;
+  FocusMove repeated = FocusMove::kLeft;
+  std::int64_t heldSince = 0;  // microseconds, on the unbroken clock
+  std::int64_t repeatsMade = 0;
+};
+
+// Open game pads, by joystick instance, and the desktop's key repeat their directions follow.
+struct Pads {
+  bool tried = false;    // the game-controller subsystem was asked for, after the first frame
+  bool started = false;  // and is up
+  std::unordered_map<int, Pad> open;
+  int repeatDelay = 0, repeatInterval = 0;  // milliseconds; 0 until the pads start
+};
+
+// Help on screen (see help.h).
+struct HelpState {
+  std::function<HelpPage()> page;
+  HelpPage showing;  // the page open now
+  // Drawing calls of the page as last drawn (in the window's pixels), and where they begin in
+  // the record of the frame being drawn.
+  std::vector<testing::DrawCall> pageCalls;
+  std::size_t pageFrom = 0;
+  bool wanted = false;  // F1 or Back since the last frame: help opens as that frame is shown
+  bool open = false;
+  bool closing = false;  // a key, click or pad button asked to close it
+};
+
+// Settings for images made from now on.
+struct ImageSettings {
+  std::uint8_t maskRed = 0, maskGreen = 0, maskBlue = 0;
+  bool autoMidHandle = false;
+  // Images not yet drawn: the first drawing puts them all in one texture page.
+  std::vector<const TImage*> waiting;
+};
+
+// The font's glyphs as one picture in a texture page without smoothing.
+struct FontGlyphs {
+  TextureRegion region;
+  RendererStamp stamp;
+};
+
+// The one random generator: PCG32 (XSH-RR output on a 64-bit linear congruential state), small,
+// fast and statistically sound for games.
+struct RandomGenerator {
+  static constexpr std::uint64_t kMultiplier = 6364136223846793005ull;
+  static constexpr std::uint64_t kIncrement = 1442695040888963407ull;
+  std::uint64_t state = 0;
+
+  RandomGenerator() { seed(0); }  // every run starts from the state of seed 0
+  void seed(std::uint64_t value) {
+    state = 0;
+    next();
+    state += value;
+    next();
+  }
+  std::uint32_t next() {
+    std::uint64_t old = state;
+    state = old * kMultiplier + kIncrement;
+    auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
+    auto rotation = static_cast<std::uint32_t>(old >> 59u);
+    return (xorshifted >> rotation) | (xorshifted << ((32u - rotation) & 31u));
+  }
+};
+
+// The running program.
+struct ProgramPlace {
+  std::string directory;  // of its own file, links resolved; empty before runProgram
+  std::string name;       // its file name; the default window title
+  std::string title;      // for the window opened next, when the game gives one
+  std::string appId;      // the desktop entry's id, when the game gives one (see identity.h)
+  const std::uint8_t* icon = nullptr;  // a PNG picture built into the program
+  std::size_t iconSize = 0;
+};
+
+// A size and place the window had while neither maximised nor full screen.
+struct NormalPlace {
+  int width = 0, height = 0;
+  int x = 0, y = 0;
+  bool frameCorner = false;  // x, y are the frame's corner (as kept), not the drawing area's
+  std::uint64_t at = 0;      // SDL_GetTicks64 when the window took it
+};
+
+// The window's sizes and places while neither maximised nor full screen, the latest last (what
+// comes back when it is restored, and what is kept between runs): a window being maximised may
+// report sizes on the way before it says it is maximised, which then are dropped. And its state
+// before full screen.
+struct WindowKeeping {
+  std::vector<NormalPlace> places;
+  bool hasPosition = false;  // the window system tells where the window is
+  bool maximisedBeforeFullScreen = false;
+  // The frame's left and top edges as last seen around the window neither maximised nor full
+  // screen: a maximised or full-screen window has other edges, or none.
+  int frameLeft = 0, frameTop = 0;
+  bool fitted = false;  // the window was made to lie on its desktop, frame and all
+};
+
+// Sleeping when still (see rest.h): what the frame being drawn asked, and what the last sleep
+// did. `lastSync` and `frameTimer` tell how the game paces its frames, so that a headless
+// session can count slept frames exactly as the game would have run them.
+struct RestState {
+  bool asked = false;              // the frame being drawn may be the last until something comes
+  bool hasDue = false;             // and a time wakes it too
+  int due = 0;                     // on the game's millisecond clock
+  void (*sleptFrame)() = nullptr;  // the game's own work of a slept frame
+  int framesSlept = 0;
+  int lastSync = -1;             // of the last flipFrame
+  TTimer* frameTimer = nullptr;  // the timer the game last waited on
+  unsigned handled = 0;          // input events handled since the last frame was shown
+};
+
+// What happens on a stop signal; the signal itself is noted apart, by the handler.
+struct StopWork {
+  void (*work)() = nullptr;  // the game's last work before the end
+  bool running = false;      // the work may poll input itself, which must not start it again
+  bool done = false;         // it runs once, whatever ends the program (a logout ends two ways)
+  int signal = 0;            // the stop signal being acted on
+};
+
+class ScreenReaderFlag;
+
+// Speech (see speech.h). Lines go to the service through a sender of the program's own, made as
+// speech is first turned on; a headless session keeps them here instead.
+struct SpeechState {
+  bool on = false;
+  // Until the first question, the start's choice is not made: the kept choice needs the game's
+  // id, and the desktop's flag is still being read.
+  bool settled = true;
+  std::optional<bool> option;  // --speech or --no-speech
+  std::shared_ptr<ScreenReaderFlag> desktopFlag;
+  std::chrono::steady_clock::time_point flagDeadline{};
+  std::vector<testing::SpokenLine> spoken;
+  int rate = 0;                    // kept with the choice; 0 the service's own
+  bool ctrlAlone = false;          // Ctrl is down and no other key or button came since
+  int hushes = 0;                  // times what was being said was stopped
+  std::vector<std::string> heard;  // the last event lines said, oldest first, for R
+  std::size_t repeatBack = 0;      // how far back R went since the last event line
+  // A headless session's voice: lines end at once unless a test holds them as being spoken.
+  bool holdLines = false;
+  bool linesBeingSpoken = false;
+};
+
+struct PlatformState {
+  Display display;
+  Headless headless;
+  ClockState clock;
+  InputState input;
+  Pads pads;
+  HelpState help;
+  TCanvas canvas;        // the drawing state the select operations change
+  TCanvasDriver driver;  // drawings on their way to the renderer
+  TFrameScaler scaler;   // how the frame reaches a window of another size
+  TextureAtlas atlas;    // texture pages shared by every picture
+  FontGlyphs font;
+  FrameRecord record;  // what the frame being drawn and the frame on screen drew
+  ImageSettings images;
+  RandomGenerator random;
+  ProgramPlace program;
+  WindowKeeping windowKeeping;
+  StopWork stop;
+  SpeechState speech;
+  RestState rest;
+};
+
+// The state. It lives until the process ends, past every static object of the games, whose
+// pictures may still go at exit.
+PlatformState& state();
+// Everything back as a program starts: the window closes (its textures go with its renderer),
+// and the renderer count moves on.
+void resetState();
+
+inline Display& display() {
+  return state().display;
+}
+inline Headless& headless() {
+  return state().headless;
+}
+
+void closeDisplay();
+// F11: the window fills the screen, or goes back to the size and state it had (maximised stays
+// maximised).
+void toggleFullScreen();
+
+// The window just opened (see windowOpening): its icon, and its size and place followed from
+// now on.
+void windowOpened(const WindowOpening& opening);
+// Once a frame: notes the frame the window system gives the window, and the first time it is
+// known, moves a window that does not lie wholly on its desktop onto it.
+void followWindowFrame();
+// Keeps the window's size and state for the next run, quietly when it cannot, and stops
+// following it (before it closes).
+void keepWindowPlacement();
+// The window's size and state as they would be kept now.
+WindowPlacement placementNow();
+// Shows the game's icon on the window.
+void showIcon(SDL_Window* window);
+
+// The clock: manual for tests and benchmarks, starting where the millisecond counter reads
+// `start`.
+bool manualClock();
+void setManualClock(bool on, int start = 0);
+void advanceManualClock(int milliseconds);
+// The clock in microseconds as an unbroken 64-bit count, for timers and for pacing frames
+// without rounding drift.
+std::int64_t microsecondClock();
+void sleepUntilMicros(std::int64_t due);
+
+// Virtual-key code of an SDL key, 0 when the key has none; and back.
+int virtualKeyOf(SDL_Keycode key);
+SDL_Keycode sdlKeyOf(int virtualKey);
+
+// Play without a pointer: a focus key from the keyboard or a pad shows the focus or moves it;
+// Enter, Space and the pad's A press and release the left button at the focus; the mouse
+// takes the pointer back.
+void focusKey(FocusMove move, bool repeat = false);
+void activatorDown(Activator by);
+void activatorUp(Activator by);
+void mouseTookOver();
+// The pointer reads at the focus from now on (see focus.h).
+void lead();
+// The pointer on the desktop, given where it is in the game's pixels: the window system's own
+// answer where it has one, else the window's place plus the pointer's place inside it.
+DesktopPoint desktopPointer(int gameX, int gameY);
+// The window changed its size or state (full screen, maximised, back): where the window system
+// tells no window's place, the pointer's reports just after only mark where it now rests.
+void windowChanging();
+// A new frame's messages are about to be read: keys held back from the last one go first.
+void focusFrameStarts();
+// A key of the game's was pressed: it may change the screen, so focus keys typed after it wait
+// for the frame that has read it.
+void gamePressed();
+
+// Game pads: started once the first frame is shown, each opened as it comes; their events become
+// focus keys, presses and help. closePads lets every pad go.
+void startPads();
+bool handlePadEvent(const SDL_Event& event);
+// Held pad directions walk on at the desktop's key-repeat delay and rate: the moves due by now.
+void repeatPadDirections();
+void closePads();
+
+// Help: whether an event closes help that shows (and is used up by it); F1 or Back asks for it;
+// opened as the frame being shown goes to the screen, and run until closed.
+bool helpClosesOn(const SDL_Event& event);
+// Whether help takes the focus keys now: from the F1 that opens it to the press that closes it.
+bool helpTakesKeys();
+void askForHelp();
+void runHelpIfWanted();
+// Help's page over the frame, in the window's own pixels, once the frame is in the window.
+void drawHelpOnWindow();
+
+// The game's clock in microseconds: the unbroken clock less the time help held it.
+std::int64_t gameMicrosecondClock();
+
+// Acts on a stop signal caught since the last call: the game's stop work, then the end.
+void actOnStopSignal();
+
+// The event queue may hold input the state has not seen (a frame was shown, the program
+// waited): the next query reads it.
+void inputMayBeBehind();
+// Reads the window system's messages if input may be behind (see InputState); otherwise takes
+// only the events SDL already holds.
+void catchUpInput();
+
+// The one way a program ends: says `message` (when there is one) on standard error and ends
+// with `status`, the window closed. Inside a headless session the run ends instead, the way
+// endProgram ends it, and the test reads the status and the message.
+[[noreturn]] void leaveProgram(int status, const std::string& message = {});
+// The end on a stop signal: as if the signal itself had ended the program.
+[[noreturn]] void endProgramOnSignal(int signal);
+// The game's stop work, unless it has run or is running.
+void runStopWork();
+// The stop signal being acted on, or else the one caught (no longer waiting then); 0 for none.
+int takeStopSignal();
+
+// Lets a broken connection to the display end the program through leaveOnDisplayLost (for the
+// window systems where that can be told apart from a close request).
+void watchDisplayConnection();
+// On a quit event: when the connection to the display turns out broken (on Wayland, where SDL
+// reports it as a quit), the end as below; otherwise nothing.
+void leaveIfDisplayLost();
+// The end when the display is gone: the stop work, one line on standard error, status 1.
+[[noreturn]] void leaveOnDisplayLost();
+
+// Speech: the choice made as the program starts (options now; the kept choice and the desktop's
+// flag at the first question), Ctrl+S, and help read out as it opens.
+void startSpeech(int argc, char** argv);
+void toggleSpeech();
+void readHelpAloud(const HelpPage& page);
+// The platform's speech keys, by virtual key code, before the game sees them: Ctrl+S, and with
+// speech on R (the last event line again, and the ones before it), Page Up and Page Down (speech
+// faster and slower) and Ctrl alone (pressed and let go with nothing between: stops speech).
+// True when the key was the platform's. Any other key or button makes a Ctrl held no Ctrl alone.
+inline constexpr int kVirtualControl = 17;
+inline constexpr int kVirtualPageUp = 33;
+inline constexpr int kVirtualPageDown = 34;
+bool speechKeyDown(int code, bool ctrl);
+void speechKeyUp(int code);
+void notCtrlAlone();
+// Stops what is being said and drops what waits to be said (help closing).
+void hushSpeech();
+
+// Sends the drawings waiting to the renderer (before its textures change).
+void flushDrawing();
+
+// Software pacing of flipFrame(-1): waits until the next frame of the run is due.
+void paceFrame();
+// After a frame is shown: sleeps when the frame asked for it, showed the same picture as the one
+// before it (`repeated`: the drawing state carried into the next frame has settled too) and
+// nothing waits to be handled.
+void restIfAsked(int sync, bool repeated);
+// Whether a stop signal was caught and not yet acted on.
+bool stopSignalWaiting();
+// Wakes a sleeping frame loop from any thread or a signal handler.
+void wakeFrameLoop();
+
+}  // namespace platform::detail

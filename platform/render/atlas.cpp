@@ -1,0 +1,217 @@
+#include "platform/render/atlas.h"
+
+#include <algorithm>
+
+#include "platform/frame/state.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kWhiteSide = 4;
+
+// A block of the picture with its border.
+BlockSize bordered(int width, int height) {
+  return BlockSize{width + 2 * TextureAtlas::kBorder, height + 2 * TextureAtlas::kBorder};
+}
+
+// Copies the picture into `page` (pageStride bytes a row) with its inside at (left, top),
+// surrounded by a border of copies of its edge pixels.
+void copyBordered(std::uint8_t* page, std::size_t pageStride, int left, int top,
+                  const AtlasPicture& picture) {
+  const int b = TextureAtlas::kBorder;
+  for (int y = -b; y < picture.height + b; ++y) {
+    const int sourceY = std::clamp(y, 0, picture.height - 1);
+    const std::uint8_t* source = picture.rgba + static_cast<std::size_t>(sourceY) * picture.stride;
+    std::uint8_t* row = page + static_cast<std::size_t>(top + y) * pageStride + (left - b) * 4;
+    for (int x = 0; x < b; ++x) std::copy_n(source, 4, row + x * 4);
+    std::copy_n(source, static_cast<std::size_t>(picture.width) * 4, row + b * 4);
+    const std::uint8_t* last = source + (picture.width - 1) * 4;
+    for (int x = 0; x < b; ++x) std::copy_n(last, 4, row + (b + picture.width + x) * 4);
+  }
+}
+
+}  // namespace
+
+TextureAtlas::~TextureAtlas() {
+  pages_.clear();
+}
+
+void TextureAtlas::reset(bool destroyTextures) {
+  if (destroyTextures)
+    for (Page& page : pages_) SDL_DestroyTexture(page.texture);
+  pages_.clear();
+}
+
+TextureAtlas::Page* TextureAtlas::newPage(bool filtered, const ShelfSpace& size) {
+  SDL_Renderer* renderer = detail::display().renderer;
+  if (!renderer || size.width <= 0) return nullptr;
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, size.width, size.height);
+  if (!texture) return nullptr;
+  SDL_SetTextureScaleMode(texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  Page fresh;
+  fresh.texture = texture;
+  fresh.filtered = filtered;
+  fresh.space = ShelfSpace{size.width, size.height};
+  pages_.push_back(fresh);
+  Page& page = pages_.back();
+  // Every page starts with a small white block for rectangles and polygons.
+  int x = 0, y = 0;
+  reserve(page, kWhiteSide, kWhiteSide, x, y);
+  page.white = TextureRegion{texture, x, y, size.width, size.height};
+  return &page;
+}
+
+TextureAtlas::Page* TextureAtlas::pageForOne(bool filtered, int width, int height) {
+  const ShelfSpace size = pageToHold({bordered(kWhiteSide, kWhiteSide), bordered(width, height)},
+                                     width <= kWhiteSide ? kSmallestSide
+                                     : filtered          ? kRoomySmoothSide
+                                                         : kRoomySharpSide,
+                                     kLargestPage);
+  Page* page = newPage(filtered, size);
+  if (!page) return nullptr;
+  const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
+  update(page->white, white.data(), kWhiteSide, kWhiteSide, kWhiteSide * 4);
+  return page;
+}
+
+bool TextureAtlas::reserve(Page& page, int width, int height, int& x, int& y) {
+  const BlockSize block = bordered(width, height);
+  if (!page.space.take(block.width, block.height, x, y)) return false;
+  x += kBorder;
+  y += kBorder;
+  return true;
+}
+
+TextureRegion TextureAtlas::place(const std::uint8_t* rgba, int width, int height, int stride,
+                                  bool filtered) {
+  if (stamp_.renew()) reset(false);  // the old pages went with their renderer
+  int x = 0, y = 0;
+  Page* target = nullptr;
+  for (Page& page : pages_)
+    if (page.filtered == filtered && reserve(page, width, height, x, y)) {
+      target = &page;
+      break;
+    }
+  if (!target) {
+    target = pageForOne(filtered, width, height);
+    if (!target || !reserve(*target, width, height, x, y)) return {};
+  }
+  TextureRegion region{target->texture, x, y, target->space.width, target->space.height};
+  update(region, rgba, width, height, stride);
+  return region;
+}
+
+std::size_t TextureAtlas::fitting(const std::vector<AtlasPicture>& pictures, std::size_t first,
+                                  ShelfSpace& size) const {
+  std::vector<BlockSize> blocks{bordered(kWhiteSide, kWhiteSide)};
+  for (std::size_t i = first; i < pictures.size(); ++i)
+    blocks.push_back(bordered(pictures[i].width, pictures[i].height));
+  // Fewer and fewer pictures until a page holds them; rarely more than one try.
+  for (std::size_t count = pictures.size() - first; count > 0; --count) {
+    blocks.resize(count + 1);
+    size = pageToHold(blocks, kSmallestSide, kLargestPage);
+    if (size.width > 0) return count;
+  }
+  return 0;
+}
+
+std::vector<TextureRegion> TextureAtlas::placeTogether(
+    const std::vector<AtlasPicture>& pictures, bool filtered,
+    const std::function<void(std::size_t)>& copied) {
+  if (stamp_.renew()) reset(false);
+  std::vector<TextureRegion> regions(pictures.size());
+  std::size_t first = 0;
+  while (first < pictures.size()) {
+    ShelfSpace size;
+    const std::size_t count = fitting(pictures, first, size);
+    if (count == 0) {  // too large for any page
+      ++first;
+      continue;
+    }
+    // The page's pixels are put together first and go up in one piece (the rows and columns in
+    // use, borders included); each picture may let its own pixels go once copied, before the
+    // page takes its memory.
+    Page layout{nullptr, filtered, ShelfSpace{size.width, size.height}, {}};
+    int whiteX = 0, whiteY = 0;
+    reserve(layout, kWhiteSide, kWhiteSide, whiteX, whiteY);
+    int usedWidth = whiteX + kWhiteSide + kBorder;
+    for (std::size_t i = 0; i < count; ++i) {
+      const AtlasPicture& picture = pictures[first + i];
+      TextureRegion& region = regions[first + i];
+      reserve(layout, picture.width, picture.height, region.x, region.y);
+      usedWidth = std::max(usedWidth, region.x + picture.width + kBorder);
+    }
+    const int usedHeight = layout.space.shelfY + layout.space.shelfHeight;
+    const std::size_t stride = static_cast<std::size_t>(usedWidth) * 4;
+    std::vector<std::uint8_t> pixels(stride * usedHeight, 0);
+    const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
+    copyBordered(pixels.data(), stride, whiteX, whiteY,
+                 AtlasPicture{white.data(), kWhiteSide, kWhiteSide, kWhiteSide * 4});
+    for (std::size_t i = 0; i < count; ++i) {
+      copyBordered(pixels.data(), stride, regions[first + i].x, regions[first + i].y,
+                   pictures[first + i]);
+      if (copied) copied(first + i);
+    }
+    Page* page = newPage(filtered, size);
+    if (!page) return regions;
+    page->space = layout.space;
+    // Nothing drawn yet can use a new page: the drawings waiting need not go first.
+    const SDL_Rect used{0, 0, usedWidth, usedHeight};
+    SDL_UpdateTexture(page->texture, &used, pixels.data(), static_cast<int>(stride));
+    for (std::size_t i = first; i < first + count; ++i)
+      regions[i] =
+          TextureRegion{page->texture, regions[i].x, regions[i].y, size.width, size.height};
+    first += count;
+  }
+  for (TextureRegion& region : regions)
+    if (!region.texture) region = TextureRegion{};
+  return regions;
+}
+
+void TextureAtlas::update(const TextureRegion& region, const std::uint8_t* rgba, int width,
+                          int height, int stride) {
+  if (!region.texture) return;
+  detail::flushDrawing();  // drawings waiting in the batch still show the old pixels
+  // The pixels go up as they are; only the thin border around them is put together here, so a
+  // large picture needs no second copy in memory.
+  const SDL_Rect inside{region.x, region.y, width, height};
+  SDL_UpdateTexture(region.texture, &inside, rgba, stride);
+  const int b = kBorder;
+  auto strip = [&](int left, int top, int w, int h) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int sourceX = std::min(std::max(left + x - region.x, 0), width - 1);
+        const int sourceY = std::min(std::max(top + y - region.y, 0), height - 1);
+        std::copy_n(rgba + static_cast<std::size_t>(sourceY) * stride + sourceX * 4, 4,
+                    pixels.data() + (static_cast<std::size_t>(y) * w + x) * 4);
+      }
+    const SDL_Rect rect{left, top, w, h};
+    SDL_UpdateTexture(region.texture, &rect, pixels.data(), w * 4);
+  };
+  strip(region.x - b, region.y - b, width + 2 * b, b);       // above, corners included
+  strip(region.x - b, region.y + height, width + 2 * b, b);  // below
+  strip(region.x - b, region.y, b, height);                  // left
+  strip(region.x + width, region.y, b, height);              // right
+}
+
+TextureRegion TextureAtlas::white(SDL_Texture* preferred) {
+  if (stamp_.renew()) reset(false);
+  for (const Page& page : pages_)
+    if (page.texture == preferred) return page.white;
+  // The largest smooth page (the later of equals): the one most of a frame's pictures are likely
+  // to be drawn from.
+  const Page* largest = nullptr;
+  for (const Page& page : pages_)
+    if (page.filtered && (!largest || page.space.width * page.space.height >=
+                                          largest->space.width * largest->space.height))
+      largest = &page;
+  if (largest) return largest->white;
+  Page* page = pageForOne(true, kWhiteSide, kWhiteSide);
+  return page ? page->white : TextureRegion{};
+}
+
+}  // namespace platform
