@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/render/atlas.h"
-#include "platform/draw/frame_record.h"
 #include "platform/images/image_cells.h"
 #include "platform/images/image_textures.h"
 #include "platform/images/picture_file.h"
