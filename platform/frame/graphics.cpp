@@ -64,19 +64,29 @@ void paceFrame() {
     d.paceFrame = 0;
     return;
   }
-  const int rate = d.refreshRate > 0 ? d.refreshRate : 60;
-  const std::int64_t due = d.paceBase + (d.paceFrame + 1) * 1000LL / rate * 1000LL;
+  const std::int64_t due = paceFrameDue(1);
   if (now > due + 1000) {
     d.paceBase = now;
     d.paceFrame = 0;
     return;
   }
   detail::sleepUntilMicros(due);
-  ++d.paceFrame;
-  if (d.paceFrame == rate) {  // keep the numbers small over long runs
-    d.paceBase += 1000000;
-    d.paceFrame = 0;
-  }
+  passPaceFrames(1);
+}
+
+std::int64_t paceFrameDue(int ahead) {
+  const detail::Display& d = detail::display();
+  const int rate = d.refreshRate > 0 ? d.refreshRate : 60;
+  return d.paceBase + (d.paceFrame + std::int64_t{ahead}) * 1000 / rate * 1000;
+}
+
+void passPaceFrames(int frames) {
+  detail::Display& d = detail::display();
+  const int rate = d.refreshRate > 0 ? d.refreshRate : 60;
+  const std::int64_t at = std::int64_t{d.paceFrame} + frames;
+  // Whole seconds move the base, keeping the numbers small over long runs.
+  d.paceBase += at / rate * 1000000;
+  d.paceFrame = static_cast<int>(at % rate);
 }
 
 }  // namespace detail

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/clock.h"
@@ -57,6 +58,16 @@ bool dueReached() {
   return r.hasDue && millisecondsBetween(millisecondClock(), r.due) <= 0;
 }
 
+// A held pad direction walks on as time passes: its next step is a due time of its own.
+bool padStepReached() {
+  const std::optional<std::int64_t> next = detail::nextPadRepeat();
+  return next && *next <= detail::microsecondClock();
+}
+
+bool wakeTimeReached() {
+  return dueReached() || padStepReached();
+}
+
 bool padsOpen() {
   return !detail::state().pads.open.empty();
 }
@@ -90,7 +101,7 @@ void passOneFrame() {
 void sleepHeadless() {
   detail::Headless& h = detail::headless();
   detail::RestState& r = rest();
-  while (!dueReached()) {
+  while (!wakeTimeReached()) {
     if (r.sleptFrame) r.sleptFrame();
     passOneFrame();
     ++r.framesSlept;
@@ -102,23 +113,104 @@ void sleepHeadless() {
   }
 }
 
+// Whether the window system's wait should end now: input, a window event, a stop signal or the
+// loss of the display.
+bool waitForWindowSystem(int millis) {
+  if (detail::stopSignalWaiting() || detail::display().lost) return true;
+  if (padsOpen()) {
+    SDL_Delay(static_cast<Uint32>(std::clamp(millis, 0, kPadPollMillis)));
+    SDL_PumpEvents();
+    return eventWaiting();
+  }
+  return SDL_WaitEventTimeout(nullptr, std::max(millis, 0)) == 1;
+}
+
+// The first frame of the software pace to start at or after `micros` on the unbroken clock,
+// counted from the frame that would run now (0); never the one running now.
+int firstFrameFrom(std::int64_t micros) {
+  const int rate = std::max(detail::display().refreshRate, 1);
+  const std::int64_t ahead = (micros - detail::paceFrameDue(0)) * rate / 1000000;
+  int frame = static_cast<int>(std::max<std::int64_t>(1, ahead - 1));
+  while (detail::paceFrameDue(frame) < micros) ++frame;
+  while (frame > 1 && detail::paceFrameDue(frame - 1) >= micros) --frame;
+  return frame;
+}
+
+// The frame that a due time wakes: the first to start once the game's clock has reached the due,
+// or once a held pad direction's next step has come. Without either, none.
+std::optional<int> frameOfWakeTime() {
+  const detail::RestState& r = rest();
+  std::optional<int> frame;
+  if (r.hasDue) {
+    // The game's clock reads the due from this moment of the unbroken clock on.
+    const std::int64_t now = detail::microsecondClock();
+    const std::int64_t held = now - detail::gameMicrosecondClock();
+    const std::int64_t gameMillis = (now - held) / 1000;
+    const int toDue = std::max(millisecondsBetween(millisecondClock(), r.due), 0);
+    frame = firstFrameFrom((gameMillis + toDue) * 1000 + held);
+  }
+  if (const std::optional<std::int64_t> padStep = detail::nextPadRepeat()) {
+    const int padFrame = firstFrameFrom(*padStep);
+    if (!frame || padFrame < *frame) frame = padFrame;
+  }
+  return frame;
+}
+
+// Ends a sleep on the software pace at the start of the given frame, the pace moved on as if
+// every frame before it had run on time.
+int wakeAtFrame(int frame) {
+  detail::sleepUntilMicros(detail::paceFrameDue(frame));
+  detail::passPaceFrames(frame);
+  return frame;
+}
+
+// Sleeping on the software pace ends at the start of a frame the game would have run awake: the
+// first that has reached the due time, or the first to begin after input came. So the game reads
+// the clock and the input when it would have read them awake.
+int sleepOnSoftwarePace() {
+  for (;;) {
+    const std::optional<int> timed = frameOfWakeTime();
+    const std::int64_t now = detail::microsecondClock();
+    if (timed && now >= detail::paceFrameDue(*timed)) return wakeAtFrame(*timed);
+    std::int64_t wait = kLongestWaitMillis;
+    if (timed)
+      wait = std::min<std::int64_t>(wait, (detail::paceFrameDue(*timed) - now + 999) / 1000);
+    if (!waitForWindowSystem(static_cast<int>(wait))) continue;
+    const std::int64_t came = detail::microsecondClock();
+    if (detail::stopSignalWaiting() || detail::display().lost) {
+      // Ending waits for no frame: only the frames already begun count.
+      const int begun = firstFrameFrom(came + 1) - 1;
+      detail::passPaceFrames(begun);
+      return begun;
+    }
+    // Input came: the frame that reads it is the first to start from now on.
+    const int reading = firstFrameFrom(came);
+    return wakeAtFrame(timed ? std::min(*timed, reading) : reading);
+  }
+}
+
+// Other paces (the display's refresh, a timer the game waits on) keep their own time: the sleep
+// ends when something comes or a due time is reached, and the frames slept are counted by time.
+int sleepOnOtherPace() {
+  detail::RestState& r = rest();
+  const std::int64_t start = detail::microsecondClock();
+  while (!wakeTimeReached()) {
+    int wait = kLongestWaitMillis;
+    if (r.hasDue) wait = std::min(wait, millisecondsBetween(millisecondClock(), r.due));
+    if (const std::optional<std::int64_t> padStep = detail::nextPadRepeat())
+      wait = static_cast<int>(
+          std::min<std::int64_t>(wait, (*padStep - detail::microsecondClock() + 999) / 1000));
+    if (waitForWindowSystem(wait)) break;
+  }
+  const int rate = std::max(detail::display().refreshRate, 1);
+  return static_cast<int>((detail::microsecondClock() - start) * rate / 1000000);
+}
+
 void sleepInWindowSystem() {
   startWaker();
   detail::RestState& r = rest();
-  const std::int64_t start = detail::microsecondClock();
-  while (!dueReached() && !detail::stopSignalWaiting() && !detail::display().lost) {
-    int wait = kLongestWaitMillis;
-    if (r.hasDue) wait = std::min(wait, millisecondsBetween(millisecondClock(), r.due));
-    if (padsOpen()) {
-      SDL_Delay(static_cast<Uint32>(std::min(wait, kPadPollMillis)));
-      SDL_PumpEvents();
-      if (eventWaiting()) break;
-    } else if (SDL_WaitEventTimeout(nullptr, wait) == 1) {
-      break;
-    }
-  }
-  const int rate = std::max(detail::display().refreshRate, 1);
-  r.framesSlept = static_cast<int>((detail::microsecondClock() - start) * rate / 1000000);
+  const bool softwarePace = r.lastSync < 0 && detail::display().paceStarted;
+  r.framesSlept = softwarePace ? sleepOnSoftwarePace() : sleepOnOtherPace();
   if (r.sleptFrame) {
     for (int i = 0; i < r.framesSlept; ++i) r.sleptFrame();
   }
@@ -155,7 +247,7 @@ void restIfAsked(int sync, bool repeated) {
   // For measuring what sleeping changes: CARDGAMES_NEVER_SLEEP keeps still screens awake.
   static const bool neverSleep = std::getenv("CARDGAMES_NEVER_SLEEP") != nullptr;
   if (!asked || !repeated || (headlessSession && !headless().sleepWhenStill) ||
-      (!headlessSession && neverSleep) || somethingWaits() || dueReached()) {
+      (!headlessSession && neverSleep) || somethingWaits() || wakeTimeReached()) {
     r.handled = 0;
     return;
   }

@@ -398,6 +398,9 @@ void startPads();
 bool handlePadEvent(const SDL_Event& event);
 // Held pad directions walk on at the desktop's key-repeat delay and rate: the moves due by now.
 void repeatPadDirections();
+// When the next of those moves falls due (microseconds, on the unbroken clock), if a direction is
+// held: a sleeping screen wakes for it.
+std::optional<std::int64_t> nextPadRepeat();
 void closePads();
 
 // Help: whether an event closes help that shows (and is used up by it); F1 or Back asks for it;
@@ -466,6 +469,11 @@ void flushDrawing();
 
 // Software pacing of flipFrame(-1): waits until the next frame of the run is due.
 void paceFrame();
+// When the frame `ahead` frames after the one the pace last let go would be let go, in
+// microseconds on the unbroken clock; and the pace moved on by frames that passed unshown, as if
+// each had been let go on time.
+std::int64_t paceFrameDue(int ahead);
+void passPaceFrames(int frames);
 // After a frame is shown: sleeps when the frame asked for it, showed the same picture as the one
 // before it (`repeated`: the drawing state carried into the next frame has settled too) and
 // nothing waits to be handled.

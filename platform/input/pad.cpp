@@ -215,6 +215,20 @@ void repeatPadDirections() {
   }
 }
 
+std::optional<std::int64_t> nextPadRepeat() {
+  const Pads& pads = state().pads;
+  if (pads.repeatInterval <= 0) return std::nullopt;
+  const std::int64_t delay = std::int64_t{pads.repeatDelay} * 1000,
+                     interval = std::int64_t{pads.repeatInterval} * 1000;
+  std::optional<std::int64_t> earliest;
+  for (const auto& [id, pad] : pads.open) {
+    if (!pad.repeating) continue;
+    const std::int64_t next = pad.heldSince + delay + pad.repeatsMade * interval;
+    if (!earliest || next < *earliest) earliest = next;
+  }
+  return earliest;
+}
+
 void closePads() {
   Pads& pads = state().pads;
   for (auto& [id, pad] : pads.open) SDL_GameControllerClose(pad.controller);

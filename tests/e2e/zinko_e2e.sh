@@ -359,6 +359,57 @@ no_display_at_all() {
   [[ ! -e "$work/pnt" ]] || fail "a record file was written without a display"
 }
 
+# points_shown FILE: the number after "Punkte: " on a Zinko-Speed screenshot, read from its
+# pixels in whole glyphs (the longest number that shows there).
+points_shown() {
+  /usr/bin/convert "$1" -crop 160x24+0+24 +repage "$work/points.png"
+  local n
+  for n in $(seq 100 -1 0); do
+    [[ $("$FIND_TEXT" "$work/points.png" "Punkte: $n" 1) == 1 ]] && { echo "$n"; return 0; }
+  done
+  return 1
+}
+
+wake_ups() { # the voluntary context switches of the program's main thread so far, where frames run
+  awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/"$pid"/task/"$pid"/status
+}
+
+# points_on_time: a Zinko-Speed round left still for seven seconds. A point falls at the first
+# frame more than 100 ms after the last, every 7 frames of the 60-a-second pace: over the time
+# between two readings of the points text, no more points fall than that pace lets fall (a
+# loaded machine's late frames only let fewer fall), and at least half as many. Prints the
+# points fallen and the wake-ups meanwhile.
+points_on_time() {
+  start
+  wait_screen menu
+  click "$id" 400 560 # the Zinko-Speed band
+  wait_screen speed
+  wait_until 30 round_dealt || fail "no round dealt"
+  xdotool mousemove --window "$id" 512 440 # over the empty middle band, out of the way
+  sleep 1
+  local t0 t1 t2 t3 w0 w1 first last
+  t0=$(date +%s%N)
+  shot "$id" "$work/points-first.png"
+  t1=$(date +%s%N)
+  w0=$(wake_ups)
+  sleep 7
+  w1=$(wake_ups)
+  t2=$(date +%s%N)
+  shot "$id" "$work/points-last.png"
+  t3=$(date +%s%N)
+  first=$(points_shown "$work/points-first.png") || fail "no points text on the first reading"
+  last=$(points_shown "$work/points-last.png") || fail "no points text on the last reading"
+  local most=$(((t3 - t0) * 60 / 7 / 1000000000 + 1)) least=$(((t2 - t1) * 60 / 7 / 2000000000))
+  echo "points $first, then $last; at most $most and at least $least could fall; $((w1 - w0)) wake-ups" >&2
+  ((first - last <= most)) || fail "$((first - last)) points fell, more than the frame pace lets fall ($most)"
+  ((first - last >= least)) || fail "only $((first - last)) points fell (at least $least)"
+  fallen=$((first - last))
+  woken=$((w1 - w0))
+  xdotool key Escape
+  wait_screen menu
+  escape_ends_program
+}
+
 case "${1:-}" in
   signal_int | signal_term | signal_hup)
     name=${1#signal_}
@@ -520,6 +571,15 @@ case "${1:-}" in
     xdotool key Escape
     wait_screen menu
     escape_ends_program
+    ;;
+  points_asleep)
+    # The points of a still Zinko-Speed round fall on the frame pace while the screen sleeps, as
+    # they do awake; the sleeping run does sleep.
+    points_on_time
+    asleep_fallen=$fallen asleep_woken=$woken
+    CARDGAMES_NEVER_SLEEP=1 points_on_time
+    echo "asleep: $asleep_fallen points, $asleep_woken wake-ups; awake: $fallen points, $woken wake-ups" >&2
+    ((asleep_woken * 3 < woken * 2)) || fail "the still round did not sleep ($asleep_woken wake-ups against $woken)"
     ;;
   quick_keys)
     # Keys faster than frames: Right and Return sent back to back on Zinko-Memory turn over the

@@ -98,6 +98,11 @@ const ScreenCase kScreens[] = {
        s.key('3').frames(60).key(platform::kKeyEnter).frames(45);
        s.escape().frames(30).escape();
      }},
+    {"SpeedLeftStill",
+     [](Script& s) {
+       // Ten seconds of a round nobody touches: every point falls on a frame of the pace.
+       s.click(kSpeedZone).frames(600).escape().frames(30).escape();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, SleepTest, ::testing::ValuesIn(kScreens),
