@@ -98,6 +98,27 @@ const ScreenCase kScreens[] = {
        s.key('3').frames(60).key(platform::kKeyEnter).frames(45);
        s.escape().frames(30).escape();
      }},
+    {"MemoryPadHeld",
+     [](Script& s) {
+       // A held D-pad direction walks the ring over the grid at the desktop's key repeat, a
+       // sleeping screen too: each step is a due time.
+       HeadlessSession& session = s.session();
+       s.then([&session] {
+         EXPECT_TRUE(session.plugInPad()) << "SDL made no virtual pad";
+         session.setKeyRepeat(500, 33);
+         return Script::kNextFrame;
+       });
+       s.click(kMemoryZone).frames(90);
+       s.then([&session] {
+         session.pressPadButton(HeadlessSession::PadButton::kDpadRight);
+         return Script::kNextFrame;
+       });
+       s.frames(77).then([&session] {
+         session.releasePadButton(HeadlessSession::PadButton::kDpadRight);
+         return Script::kNextFrame;
+       });
+       s.frames(60).escape().frames(30).escape();
+     }},
     {"SpeedLeftStill",
      [](Script& s) {
        // Ten seconds of a round nobody touches: every point falls on a frame of the pace.
