@@ -37,8 +37,23 @@ void DrawHighlight(const o& obj, const HalfSize& half) {
 
 }  // namespace
 
+namespace {
+
+// Strict edges: a pointer exactly on the border is outside. Turn and shift are ignored.
+bool UnderPointer(const o& obj, const HalfSize& half) {
+  return obj.a > 0 && obj.px - half.hw < mx && mx < obj.px + half.hw && obj.py - half.hh < my &&
+         my < obj.py + half.hh && obj.opt[0] == 0;
+}
+
+}  // namespace
+
 void o::Updt(void (*underLabels)()) {
+  // Where boxes overlap, the last object under the pointer is the hovered one; it is known before
+  // the walk, so that only it keeps its shift: a card under it fades as any other does.
   hov = nullptr;
+  for (o* obj : objs) {
+    if (obj && UnderPointer(*obj, HitHalfSize(*obj))) hov = obj;
+  }
   bool labelsBegun = false;
   for (o* obj : objs) {
     if (!obj) continue;
@@ -49,13 +64,8 @@ void o::Updt(void (*underLabels)()) {
         if (underLabels) underLabels();
       }
       const HalfSize half = HitHalfSize(*obj);
-      // Strict edges: a pointer exactly on the border is outside. Turn and shift are ignored.
-      const bool hit = obj->px - half.hw < mx && mx < obj->px + half.hw && obj->py - half.hh < my &&
-                       my < obj->py + half.hh && obj->opt[0] == 0;
-      if (hit) {
-        hov = obj;
-        if (!obj->txt.empty()) DrawHighlight(*obj, half);
-      }
+      // Every label under the pointer shows its highlight, under the label itself.
+      if (UnderPointer(*obj, half) && !obj->txt.empty()) DrawHighlight(*obj, half);
       obj->Drw(static_cast<int>(half.hw), static_cast<int>(half.hh));
     }
     obj->m = 0;

@@ -1,6 +1,6 @@
 # velmir end to end: the real program under Xvfb, one independent test a case.
 foreach(case window play keys fast_keys help escape exit close close_in_game signal_int signal_term signal_hup
-    nodisplay expose resize renderers)
+    nodisplay expose resize renderers asleep_between_cards)
   cardgames_xvfb(xvfb 1920x1080x24)
   add_test(NAME velmir_e2e_${case}
     COMMAND ${xvfb}

@@ -1,7 +1,8 @@
 # The real velmir program in a real X window, driven with xdotool.
 # usage (inside an X server of its own: tests/e2e/isolated.sh): bash velmir_e2e.sh window|play|
 #   keys|fast_keys|help|escape|exit|close|
-#   close_in_game|signal_int|signal_term|signal_hup|nodisplay|expose|resize|renderers|scaled
+#   close_in_game|signal_int|signal_term|signal_hup|nodisplay|expose|resize|renderers|scaled|
+#   asleep_between_cards
 # Needs VELMIR (the program), E2E_LIB, SEND_CLOSE and SCREENSHOT_DIR in the environment.
 source "$E2E_LIB"
 
@@ -151,6 +152,29 @@ case_escape() {
 case_exit() {
   start
   click "$id" 400 555
+  expect_exit_zero
+}
+
+# A two-player game begun with a click on "2Pl", the pointer left there, between two hand cards
+# whose boxes overlap: once the deal has settled the table sleeps, its main thread woken a few
+# times in two seconds, not at every frame.
+case_asleep_between_cards() {
+  start
+  shot "$id" "$shots/start.png"
+  local box_start
+  box_start=$(brightness "$shots/start.png" 640 588)
+  click "$id" 400 470 # "2Pl"
+  wait_until 30 box_darkened "$box_start" "$shots/game.png" || fail "no game screen after 2Pl"
+  sleep 3 # the deal settles
+  local before after
+  before=$(awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/"$pid"/task/"$pid"/status)
+  sleep 2
+  after=$(awk '/^voluntary_ctxt_switches/ { print $2 }' /proc/"$pid"/task/"$pid"/status)
+  echo "between two cards: $((after - before)) wake-ups in 2 s" >&2
+  ((after - before < 30)) || fail "the still table did not sleep: $((after - before)) wake-ups in 2 s"
+  xdotool key Escape
+  sleep 0.5
+  xdotool key Escape
   expect_exit_zero
 }
 
@@ -479,7 +503,7 @@ case_nodisplay() {
 }
 
 case "${1:-}" in
-  window | play | keys | fast_keys | help | escape | exit | close | close_in_game | nodisplay | expose | resize | renderers | scaled)
+  window | play | keys | fast_keys | help | escape | exit | close | close_in_game | nodisplay | expose | resize | renderers | scaled | asleep_between_cards)
     "case_$1"
     ;;
   signal_int | signal_term | signal_hup)

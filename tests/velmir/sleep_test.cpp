@@ -2,6 +2,7 @@
 // frames at the same frame numbers and leaves the same game, and the sleeping run does sleep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,6 +106,72 @@ const GameCase kGames[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Games, SleepTest, ::testing::ValuesIn(kGames),
+                         [](const auto& info) { return info.param.name; });
+
+// A two-player game begun with the pointer where "2Pl" was, between the mover's fourth and fifth
+// hand cards, whose boxes overlap there. The card drawn later is the hovered one: it rises and
+// stays up; the other glides home like every card the pointer does not hover, and the table,
+// once settled, sleeps.
+class OverlapTest;
+struct OverlapCase {
+  std::string name;
+  std::function<void(OverlapTest&)> start;
+};
+
+class OverlapTest : public HeadlessTest, public ::testing::WithParamInterface<OverlapCase> {
+ public:
+  using HeadlessTest::ClickAt;
+  using HeadlessTest::Keys;
+};
+
+TEST_P(OverlapTest, TheCardUnderTheHoveredOneSettlesAndTheTableSleeps) {
+  session.setSleepWhenStill(true);
+  GetParam().start(*this);
+  int sleptBefore = -1;
+  At(400, [&] { sleptBefore = session.framesSlept(); });
+  RunTo(600);
+  EXPECT_GT(session.framesSlept() - sleptBefore, 150) << "frames slept of the last 200";
+
+  // The mover's hand as the last frame drew it: every card rests in its place but the hovered
+  // one, which is one of the two under the pointer and drawn after the other.
+  std::vector<int> resting;  // display places whose card is drawn right there, in drawing order
+  int hovered = -1;          // where in that order the one card off its place came
+  for (const platform::testing::DrawCall& call : session.drawnCalls()) {
+    if (call.kind != platform::testing::DrawCall::Kind::kImage || call.x < 0 || call.x > 800 ||
+        call.y < 400 || call.y > 600)
+      continue;
+    bool atPlace = false;
+    for (int n = 1; n <= 8; ++n) {
+      if (call.x == HandPlace(1, n).x && call.y == HandPlace(1, n).y) {
+        resting.push_back(n);
+        atPlace = true;
+      }
+    }
+    if (!atPlace) {
+      EXPECT_EQ(hovered, -1) << "a second card off its place at " << call.x << ", " << call.y;
+      hovered = static_cast<int>(resting.size());
+    }
+  }
+  std::vector<int> others;
+  for (int n : resting) {
+    if (n != 4 && n != 5) others.push_back(n);
+  }
+  EXPECT_EQ(others, (std::vector<int>{1, 2, 3, 6, 7, 8}));
+  ASSERT_EQ(resting.size(), 7u) << "one of the two cards under the pointer rests in its place";
+  const auto under =
+      std::find_if(resting.begin(), resting.end(), [](int n) { return n == 4 || n == 5; });
+  EXPECT_LT(under - resting.begin(), hovered) << "the resting one is drawn before the hovered one";
+}
+
+const OverlapCase kOverlaps[] = {
+    {"ByClick", [](OverlapTest& t) { t.ClickAt(20, kTwoPlayerButton); }},
+    {"ByKeyboard",
+     [](OverlapTest& t) {
+       t.Keys(20, {platform::kKeyDown, platform::kKeyDown, platform::kKeyEnter});
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pointer, OverlapTest, ::testing::ValuesIn(kOverlaps),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
