@@ -12,6 +12,9 @@ int millisecondClock();
 // Milliseconds from one reading to a later one, right across the counter's wrap for readings
 // less than 24.8 days apart.
 int millisecondsBetween(int earlier, int later);
+// The reading the counter shows the given milliseconds after (or, negative, before) a reading,
+// right across its wrap: the one way to add time to a reading.
+int millisecondsAfter(int reading, int milliseconds);
 // Stops the program for the given time; input that comes meanwhile is counted afterwards.
 void sleep(int milliseconds);
 

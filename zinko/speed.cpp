@@ -84,7 +84,7 @@ void restWhileStill() {
     if (deck[offer[i]].iM() == 1) return;
   }
   if (chosen == 0 && roundPoints != 0) {
-    platform::restUntil(lastStep + kPointInterval + 1, takeTick);
+    platform::restUntil(platform::millisecondsAfter(lastStep, kPointInterval + 1), takeTick);
   } else {
     platform::restUntilInput(takeTick);
   }

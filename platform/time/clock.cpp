@@ -66,6 +66,11 @@ int millisecondsBetween(int earlier, int later) {
   return static_cast<int>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));
 }
 
+int millisecondsAfter(int reading, int milliseconds) {
+  return static_cast<int>(static_cast<std::uint32_t>(reading) +
+                          static_cast<std::uint32_t>(milliseconds));
+}
+
 long long TClockFollower::follow(int reading) {
   if (!started_) {
     started_ = true;

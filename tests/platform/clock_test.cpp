@@ -66,6 +66,18 @@ TEST(ClockDifference, IsRightAcrossTheWrap) {
   }
 }
 
+// A sum of a reading and a time lands where the counter will read, and a difference taken back
+// from it gives the time again.
+TEST(ClockSum, IsRightAcrossTheWrap) {
+  for (const BetweenCase& c :
+       {BetweenCase{0, 16, 16}, BetweenCase{INT_MAX - 100, INT_MIN, 101},
+        BetweenCase{INT_MAX - 5, INT_MIN + 10, 16}, BetweenCase{INT_MAX, INT_MIN, 1},
+        BetweenCase{INT_MIN, INT_MAX, -1}, BetweenCase{-10, 5, 15}, BetweenCase{100, 40, -60}}) {
+    EXPECT_EQ(millisecondsAfter(c.earlier, c.want), c.later) << c.earlier << " + " << c.want;
+    EXPECT_EQ(millisecondsBetween(c.earlier, millisecondsAfter(c.earlier, c.want)), c.want);
+  }
+}
+
 TEST(ClockFollower, GoesOnUnbrokenAcrossTheWrap) {
   TClockFollower follower;
   EXPECT_EQ(follower.follow(INT_MAX - 10), INT_MAX - 10LL);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class SleepTest;
 struct GameCase {
   std::string name;
   std::function<void(SleepTest&)> play;
+  int clockStart = platform::testing::kDefaultClockStart;
 };
 
 class SleepTest : public HeadlessTest, public ::testing::WithParamInterface<GameCase> {
@@ -42,6 +44,7 @@ class SleepTest : public HeadlessTest, public ::testing::WithParamInterface<Game
   Outcome play(bool sleep) {
     Outcome out;
     session.setSleepWhenStill(sleep);
+    session.setClock(GetParam().clockStart);
     support::ShownPictures pictures(session);
     for (int frame = 1; frame < kLastFrame; ++frame) {
       At(frame, [frame, &pictures] { pictures.note(frame); });
@@ -76,21 +79,24 @@ TEST_P(SleepTest, ShowsTheSameFramesAndEndsTheSameAsAnAwakeRun) {
   EXPECT_TRUE(support::sameFrameByFrame(asleep.shown, awake.shown));
 }
 
+void PlayFourCards(SleepTest& t) {
+  t.ClickAt(20, kOnePlayerButton);
+  t.At(21, [&t] { t.session.moveMouse(kRestingPointer.x, kRestingPointer.y); });
+  // Each play: the card, the computer's answer, then the table settles.
+  for (int i = 0; i < 4; ++i) {
+    const int frame = 300 + 250 * i;
+    t.ClickAt(frame, HandPlace(1, 1 + 2 * i));
+    t.At(frame + 1, [&t] { t.session.moveMouse(kRestingPointer.x, kRestingPointer.y); });
+  }
+  // Resting on a hand card: it rises and stays up.
+  t.At(1310, [&t] { t.session.moveMouse(HandPlace(1, 2).x, HandPlace(1, 2).y); });
+  t.At(1400, [&t] { t.session.tapKey(platform::kKeyRight); });
+}
+
 const GameCase kGames[] = {
-    {"OnePlayer",
-     [](SleepTest& t) {
-       t.ClickAt(20, kOnePlayerButton);
-       t.At(21, [&t] { t.session.moveMouse(kRestingPointer.x, kRestingPointer.y); });
-       // Each play: the card, the computer's answer, then the table settles.
-       for (int i = 0; i < 4; ++i) {
-         const int frame = 300 + 250 * i;
-         t.ClickAt(frame, HandPlace(1, 1 + 2 * i));
-         t.At(frame + 1, [&t] { t.session.moveMouse(kRestingPointer.x, kRestingPointer.y); });
-       }
-       // Resting on a hand card: it rises and stays up.
-       t.At(1310, [&t] { t.session.moveMouse(HandPlace(1, 2).x, HandPlace(1, 2).y); });
-       t.At(1400, [&t] { t.session.tapKey(platform::kKeyRight); });
-     }},
+    {"OnePlayer", PlayFourCards},
+    // The clock wraps about ten seconds in, halfway through the plays.
+    {"OnePlayerAcrossTheWrap", PlayFourCards, INT_MAX - 10'000},
     {"TwoPlayersAndHelp",
      [](SleepTest& t) {
        t.ClickAt(20, kTwoPlayerButton);

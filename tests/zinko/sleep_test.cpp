@@ -2,6 +2,7 @@
 // frames at the same frame numbers and leaves the same state, and the sleeping run does sleep.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct Outcome {
 struct ScreenCase {
   std::string name;
   std::function<void(Script&)> play;
+  int clockStart = platform::testing::kDefaultClockStart;
 };
 
 class SleepTest : public ZinkoSessionTest, public ::testing::WithParamInterface<ScreenCase> {
@@ -35,6 +37,7 @@ class SleepTest : public ZinkoSessionTest, public ::testing::WithParamInterface<
   Outcome play(bool sleep) {
     Outcome out;
     session.setSleepWhenStill(sleep);
+    session.setClock(GetParam().clockStart);
     support::ShownPictures pictures(session);
     everyFrame = [&pictures](int frame) { pictures.note(frame); };
     Script script(session);
@@ -127,6 +130,22 @@ const ScreenCase kScreens[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, SleepTest, ::testing::ValuesIn(kScreens),
+                         [](const auto& info) { return info.param.name; });
+
+// A still Zinko-Speed round across the clock's wrap. A point falls about every 117 ms: starts 15
+// ms apart put some point's due time within a frame before the wrap, and others just after it.
+std::vector<ScreenCase> wrapCases() {
+  std::vector<ScreenCase> cases;
+  for (int k = 0; k < 8; ++k) {
+    cases.push_back(
+        {"SpeedLeftStillAcrossTheWrap" + std::to_string(k),
+         [](Script& s) { s.click(kSpeedZone).frames(200).escape().frames(30).escape(); },
+         INT_MAX - 2000 - 15 * k});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wrap, SleepTest, ::testing::ValuesIn(wrapCases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace
