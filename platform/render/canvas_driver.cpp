@@ -252,7 +252,9 @@ bool TCanvasDriver::addTexelPieces(Batch& batch, SDL_Texture* texture, const SDL
   const double scale = std::min(scaleX, scaleY);
   const double alongU = std::hypot(firstMap->xu, firstMap->yu) * scale;
   const double alongV = std::hypot(firstMap->xv, firstMap->yv) * scale;
-  if (!(std::min(alongU, alongV) >= kTexelPiecesFrom)) return false;
+  // The corners' float places make an exact enlargement come out a hair short of it.
+  constexpr double kRounding = 1e-4;
+  if (!(std::min(alongU, alongV) >= kTexelPiecesFrom - kRounding)) return false;
   // The texels that may show: those around the window's corners taken back to the texture.
   double fromU = HUGE_VAL, toU = -HUGE_VAL, fromV = HUGE_VAL, toV = -HUGE_VAL;
   for (const auto& [x, y] :

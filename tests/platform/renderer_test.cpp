@@ -384,10 +384,20 @@ std::vector<EdgeCase> edgeCases() {
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Software, EdgeShapeTest, ::testing::ValuesIn(edgeCases()),
-                         [](const auto& info) {
-                           return info.param.place + "_" + std::to_string(info.param.windowWidth) +
-                                  "x" + std::to_string(info.param.windowHeight);
-                         });
+std::string edgeCaseName(const ::testing::TestParamInfo<EdgeCase>& info) {
+  return info.param.place + "_" + std::to_string(info.param.windowWidth) + "x" +
+         std::to_string(info.param.windowHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Software, EdgeShapeTest, ::testing::ValuesIn(edgeCases()), edgeCaseName);
+
+// In the everyday run, a few of these: a picture turned a little and enlarged until each of its
+// pixels covers four window pixels or more, where SDL's own triangles once showed texels one off.
+INSTANTIATE_TEST_SUITE_P(
+    TurnedEnlarged, EdgeShapeTest,
+    ::testing::Values(EdgeCase{Pose::kTurned, "TurnedFourTimes", 400, 300, 4, 800, 600},
+                      EdgeCase{Pose::kTurned, "TurnedTwentyTimes", 400, 300, 20, 800, 600},
+                      EdgeCase{Pose::kTurned, "TurnedFourTimesScaledUp", 400, 300, 4, 1920, 1080}),
+    edgeCaseName);
 
 }  // namespace
