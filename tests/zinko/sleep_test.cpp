@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,26 @@ const ScreenCase kScreens[] = {
          return Script::kNextFrame;
        });
        s.frames(60).escape().frames(30).escape();
+     }},
+    {"SpeedRightPick",
+     [](Script& s) {
+       // After the right card is picked, the other three turn away to their end, every frame of
+       // it drawn, though nothing else moves; the next click ends the round.
+       auto picked = std::make_shared<int>(-1);
+       s.click(kSpeedZone).frames(60).then([picked] {
+         *picked = completingPosition();
+         return Script::kNext;
+       });
+       s.clickWith([picked] { return offerCentre(*picked); }).frames(60);
+       s.check([&s, picked] {
+         const Frame& frame = s.session().grabFrame();
+         for (int position = 0; position < 4; ++position) {
+           const Point centre = offerCentre(position);
+           EXPECT_EQ(isBlack(frame.at(centre.x - 45, centre.y - 45)), position != *picked)
+               << "offered card " << position << ", the picked one " << *picked;
+         }
+       });
+       s.click({5, 390}).frames(60).escape().frames(30).escape();
      }},
     {"SpeedLeftStill",
      [](Script& s) {
