@@ -164,9 +164,11 @@ int wakeAtFrame(int frame) {
   return frame;
 }
 
-// Sleeping on the software pace ends at the start of a frame the game would have run awake: the
-// first that has reached the due time, or the first to begin after input came. So the game reads
-// the clock and the input when it would have read them awake.
+// Sleeping on the software pace keeps to the pace's frames where the screen waits for a time: a
+// due time wakes the game at the start of the first frame that has reached it, and input is read,
+// as awake, by the first frame to start after it came, so that every rule reads the clock when it
+// would have read it awake. A screen that waits for input alone answers it at once: the frames
+// begun before it were slept through, and the pace, finding its next frame late, starts anew.
 int sleepOnSoftwarePace() {
   for (;;) {
     const std::optional<int> timed = frameOfWakeTime();
@@ -177,13 +179,9 @@ int sleepOnSoftwarePace() {
       wait = std::min<std::int64_t>(wait, (detail::paceFrameDue(*timed) - now + 999) / 1000);
     if (!waitForWindowSystem(static_cast<int>(wait))) continue;
     const std::int64_t came = detail::microsecondClock();
-    if (detail::stopSignalWaiting() || detail::display().lost) {
-      // Ending waits for no frame: only the frames already begun count.
-      const int begun = firstFrameFrom(came + 1) - 1;
-      detail::passPaceFrames(begun);
-      return begun;
-    }
-    // Input came: the frame that reads it is the first to start from now on.
+    // Ending waits for no frame either.
+    if (detail::stopSignalWaiting() || detail::display().lost || !rest().hasDue)
+      return firstFrameFrom(came + 1) - 1;
     const int reading = firstFrameFrom(came);
     return wakeAtFrame(timed ? std::min(*timed, reading) : reading);
   }
