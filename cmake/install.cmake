@@ -57,6 +57,8 @@ foreach(game velmir zinko)
     get_filename_component(sub ${picture} DIRECTORY)
     install(FILES ${CMAKE_BINARY_DIR}/${game}/${picture} DESTINATION ${home}/${sub})
   endforeach()
+  list(TRANSFORM ${game}_SOUND_FILES PREPEND ${CMAKE_BINARY_DIR}/${game}/ OUTPUT_VARIABLE sound_files)
+  install(FILES ${sound_files} DESTINATION ${home}/sounds)
 
   # The command is a relative link, so the installed tree can move as a whole; or zinko's
   # launcher, which knows where the program lies.
