@@ -1,5 +1,7 @@
 #include "platform/frame/state.h"
 
+#include "platform/sound/sound_inside.h"
+
 namespace platform {
 
 namespace detail {
@@ -19,6 +21,7 @@ void resetState() {
   const unsigned generation = s.display.generation;
   s = PlatformState{};
   s.display.generation = generation;
+  resetSound();
 }
 
 bool RendererStamp::renew() {

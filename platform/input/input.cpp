@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "platform/frame/state.h"
+#include "platform/sound/sound_inside.h"
+#include "platform/speech.h"
 
 namespace platform {
 
@@ -107,6 +109,11 @@ void handleKeyDown(const SDL_KeyboardEvent& key) {
   }
   // Ctrl+S on every screen, and the speech keys while speech is on: never the game's.
   if (detail::speechKeyDown(code, (key.keysym.mod & KMOD_CTRL) != 0)) return;
+  if (code == 'M' && !(key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+    // M: the platform's own on every screen, said when speech is on.
+    say(detail::toggleSound() ? "Sound on" : "Sound off", SpeechKind::kEvent);
+    return;
+  }
   // From the F1 that opens help to the key that closes it, help takes every other key.
   if (code == 0 || detail::helpTakesKeys()) return;
   input().keys[code].press();

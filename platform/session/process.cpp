@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/speech/speech_process.h"
 #include "platform/frame/state.h"
+#include "platform/sound/sound_inside.h"
+#include "platform/speech/speech_process.h"
 #include "platform/testing/session.h"
 
 namespace platform {
@@ -58,11 +59,13 @@ int runProgram(int argc, char** argv, void (*entry)()) {
   for (int i = 1; i < argc; ++i) {
     if (argv[i] && (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)) {
       std::printf(
-          "usage: %s [--speech | --no-speech]\n"
+          "usage: %s [--speech | --no-speech] [--sound | --no-sound]\n"
           "  --speech     say what happens, through the desktop's speech service\n"
           "  --no-speech  stay silent, whatever the desktop or the last run chose\n"
+          "  --sound      play sounds, whatever the last run chose (the default)\n"
+          "  --no-sound   play no sound, whatever the last run chose\n"
           "  --help       show this and end\n"
-          "In the game: F1 help, F11 full screen, Ctrl+S speech on or off.\n"
+          "In the game: F1 help, F11 full screen, Ctrl+S speech on or off, M sound on or off.\n"
           "With speech on: Ctrl alone stops speaking, R says the last line again (again: the\n"
           "ones before it), Page Up and Page Down make speech faster and slower.\n",
           place().name.c_str());
@@ -71,6 +74,7 @@ int runProgram(int argc, char** argv, void (*entry)()) {
   }
   catchStopSignals();
   detail::startSpeech(argc, argv);
+  detail::startSound(argc, argv);
   entry();
   endProgram();
 }

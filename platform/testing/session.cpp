@@ -8,6 +8,7 @@
 #include "platform/frame/state.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/sound/sound_inside.h"
 
 namespace platform::testing {
 
@@ -147,6 +148,21 @@ int takeHushes() {
   return hushes;
 }
 
+namespace {
+
+std::vector<HeardSound>& heardSounds() {
+  static std::vector<HeardSound> heard;
+  return heard;
+}
+
+}  // namespace
+
+std::vector<HeardSound> takeSounds() {
+  std::vector<HeardSound> heard;
+  heard.swap(heardSounds());
+  return heard;
+}
+
 WindowShape windowShape() {
   WindowShape shape;
   SDL_Window* window = detail::display().window;
@@ -191,6 +207,10 @@ void HeadlessSession::restart(int clockStart) {
   h.active = true;
   h.beforePresent = [] { readBackInto(lastFrame()); };
   detail::setManualClock(true, clockStart);
+  heardSounds().clear();
+  detail::setSoundListener([](const detail::SoundCue& cue) {
+    heardSounds().push_back({cue.name, cue.pan, cue.pitch, detail::headless().framesShown + 1});
+  });
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 

@@ -63,6 +63,19 @@ std::vector<SpokenLine> takeSpoken();
 // How often speech was stopped (help closing) since the previous call.
 int takeHushes();
 
+// A sound the program played: its file's name without ".wav", where across the window (-1 full
+// left, 0 the middle, 1 full right), its pitch, and the frame it came with (the one being drawn
+// as it was played, 1 for the first).
+struct HeardSound {
+  std::string name;
+  double pan = 0;
+  double pitch = 1;
+  int frame = 0;
+};
+// The sounds played since the previous call, oldest first. A session starts with sound on, and
+// never opens an audio device.
+std::vector<HeardSound> takeSounds();
+
 class HeadlessSession {
  public:
   explicit HeadlessSession(int clockStart = kDefaultClockStart);
