@@ -5,6 +5,7 @@
 
 #include "platform/focus.h"
 #include "velmir/globals.h"
+#include "velmir/sounds.h"
 #include "velmir/speech.h"
 
 namespace velmir {
@@ -140,6 +141,7 @@ void MoveFocus() {
     Step(move);
     Settle();
     NoteFocusMove(move);
+    SoundFocusMove();
   }
   Settle();
   if (const std::optional<Box> box = FocusBox())

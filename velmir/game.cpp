@@ -17,6 +17,7 @@
 #include "velmir/help.h"
 #include "velmir/rules.h"
 #include "velmir/screens.h"
+#include "velmir/sounds.h"
 #include "velmir/speech.h"
 #include "velmir/stillness.h"
 
@@ -146,6 +147,7 @@ void LoopFrame() {
   FollowScreen();
   DrawPointer();
   SpeakFrame();
+  SoundFrame();
   // A still table sleeps until the player acts.
   if (TableStill()) platform::restUntilInput(SleptFrame);
   platform::flipFrame(1);

@@ -33,6 +33,14 @@ void reset() {
   stuckSeat = 0;
   focusAlongHand = false;
 
+  heardScreen = -1;
+  heardGame = kOnePlayerGame;
+  heardTurn = 1;
+  heardScroll = 0;
+  heardCnt.fill(0);
+  heardSums.fill(0);
+  heardFocus = {-1, 1, 0, 1, false};
+
   plrs.fill(pl{});
   for (auto& row : tbl) row.fill(nullptr);
   cnt.fill(0);

@@ -62,6 +62,21 @@ inline std::array<bool, 4> screenSaidInFull{};  // screens whose line with keys 
 inline int stuckSeat = 0;            // the seat that ended the game holding no playable card
 inline bool focusAlongHand = false;  // a Left or Right moved the focus this frame
 
+// --- sound ---
+// Where the focus stood, to tell a move from a key that moved nothing.
+struct SoundFocus {
+  int screen, seat, button, handPlace;
+  bool onTrick;
+  bool operator==(const SoundFocus&) const = default;
+};
+inline int heardScreen = -1;            // the screen of the last frame heard; -1 none yet
+inline int heardGame = kOnePlayerGame;  // the kind of the latest game, for its end
+inline int heardTurn = 1;               // the seat to move in the last frame heard
+inline int heardScroll = 0;             // that seat's hand scroll then
+inline std::array<int, 3> heardCnt{};   // cards each seat had out then
+inline std::array<int, 3> heardSums{};  // and their table sums
+inline SoundFocus heardFocus{-1, 1, 0, 1, false};  // where the focus stood
+
 // --- rules ---
 inline std::array<pl, 3> plrs{};                  // seats 1 and 2; slot 0 unused
 inline std::array<std::array<o*, 111>, 3> tbl{};  // table of the trick: [seat][1..cnt]

@@ -2,6 +2,7 @@
 
 #include "platform/random.h"
 #include "velmir/globals.h"
+#include "velmir/sounds.h"
 #include "velmir/speech.h"
 
 namespace velmir {
@@ -52,6 +53,7 @@ int PlyCrd(int p, int slot) {
   if (!card) return 0;
   if (!Playable(card)) {
     SayBlocked(card->wrt);
+    SoundRefused(*card);
     return 0;
   }
 
@@ -63,6 +65,7 @@ int PlyCrd(int p, int slot) {
   card->ox = static_cast<float>(400 - 800 * ((cnt[p] + p - 1) % 2));
   turn = turn % 2 + 1;
   SayPlay(p, card->wrt);
+  SoundLaid(p, cnt[p]);
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/help.h"
 #include "platform/input.h"
 #include "zinko/help.h"
+#include "zinko/sounds.h"
 #include "zinko/speech.h"
 
 namespace zinko {
@@ -72,6 +73,7 @@ Box focusBox() {
 }  // namespace
 
 void enterScreen(Screen screen) {
+  soundScreenEntered(screenShown, screen);
   screenShown = screen;
   screenFresh = true;
   focusBand = focusOffer = focusColumn = focusRow = 0;
@@ -80,7 +82,10 @@ void enterScreen(Screen screen) {
 }
 
 void focusFrame() {
-  for (platform::FocusMove move : platform::takeFocusMoves()) step(move);
+  for (platform::FocusMove move : platform::takeFocusMoves()) {
+    step(move);
+    soundFocusMoved(focusBox().x + focusBox().w / 2);
+  }
   const Box box = focusBox();
   platform::setFocusPoint(box.x + box.w / 2, box.y + box.h / 2);
   if (platform::focusShown())

@@ -46,6 +46,8 @@ bool spokenFocusShown = false;
 int focusMovesHeard = 0;
 unsigned screensNamed = 0;
 
+int heardFocusPlace = -1;
+
 void reset() {
   cardSize = kSmallCardSize;
   cellSize = kCellSize;
@@ -91,6 +93,8 @@ void reset() {
   spokenFocusShown = false;
   focusMovesHeard = 0;
   screensNamed = 0;
+
+  heardFocusPlace = -1;
 }
 
 }  // namespace zinko

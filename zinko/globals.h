@@ -96,6 +96,9 @@ extern bool spokenFocusShown;  // whether the focus showed as the last frame was
 extern int focusMovesHeard;    // focus moves since the last frame was spoken
 extern unsigned screensNamed;  // a bit a Screen whose long line (with its keys) was said this run
 
+// Sound: the focus place last heard on the screen (as speech counts places); -1 none.
+extern int heardFocusPlace;
+
 // Puts every value above back to its state at program start; drops the pictures and the
 // animation timer (call it while the platform that made them is still up).
 void reset();

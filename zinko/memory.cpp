@@ -9,6 +9,7 @@
 #include "zinko/frame.h"
 #include "zinko/globals.h"
 #include "zinko/rules.h"
+#include "zinko/sounds.h"
 #include "zinko/speech.h"
 
 namespace zinko {
@@ -60,6 +61,7 @@ bool handleClick(Knt& card) {
       deck[pick2].cl();
       deck[pick3].cl();
     }
+    soundJudged(match, pick1, pick2, pick3);
     pick1 = pick2 = pick3 = kNoPick;
     ready = kLocked;
     attempts = attempts + 1;
@@ -74,6 +76,7 @@ bool handleClick(Knt& card) {
     }
     card.op();
     sayTurned(card.iN);
+    soundTurnedUp(card.iN);
     ready = kLocked;
   }
   platform::sleep(kPause);

@@ -11,6 +11,7 @@
 #include "zinko/frame.h"
 #include "zinko/globals.h"
 #include "zinko/rules.h"
+#include "zinko/sounds.h"
 #include "zinko/speech.h"
 
 namespace zinko {
@@ -57,6 +58,7 @@ void choose(int i) {
   }
   chosen = 1;
   sayPick(i);
+  soundPicked(i, isMatch(topA, topB, offer[i]) != 0);
   platform::sleep(kPause);
 }
 
@@ -148,6 +150,7 @@ void runSpeed() {
     dealRound();
     // Each round's focus starts on its first offered card.
     focusOffer = 0;
+    soundRoundDealt();
     platform::sleep(kPause);
     chosen = 0;
     listened = 0;
@@ -162,6 +165,7 @@ void runSpeed() {
   }
 
   // A tie leaves the record.
+  if (lastTotal > record) soundRecord();
   if (lastTotal > record) record = lastTotal;
 }
 
