@@ -209,7 +209,7 @@ void ZinkoSessionTest::SetUp() {
   std::string name = (std::filesystem::temp_directory_path() / "zinko-test-XXXXXX").string();
   ASSERT_NE(mkdtemp(name.data()), nullptr);
   dir_ = name;
-  for (const char* picture : {"c.png", "d.png"}) {
+  for (const char* picture : {"c.png", "d.png", "sounds"}) {
     std::filesystem::create_symlink(std::filesystem::path(ZINKO_PICTURES_DIR) / picture,
                                     dir_ / picture);
   }
