@@ -73,8 +73,9 @@ int runProgram(int argc, char** argv, void (*entry)()) {
     }
   }
   catchStopSignals();
-  detail::startSpeech(argc, argv);
+  // Before any thread of the platform's starts: the sound's start sets the environment.
   detail::startSound(argc, argv);
+  detail::startSpeech(argc, argv);
   entry();
   endProgram();
 }

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -144,6 +145,10 @@ void startSound(int argc, char** argv) {
   SoundState& s = sound();
   s.option = soundOption(argc, argv);
   s.settled = false;
+  // The desktop's volume panel shows the game's icon beside its stream: the sound server's
+  // client library takes it from here (the player's own setting wins).
+  const std::string& id = state().program.appId;
+  if (!id.empty()) ::setenv("PULSE_PROP_application.icon_name", id.c_str(), 0);
 }
 
 bool toggleSound() {

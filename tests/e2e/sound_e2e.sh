@@ -1,0 +1,233 @@
+# Sound end to end: the real programs under Xvfb, their sounds mixed by SDL into a file by its
+# disk audio driver, or played to a PulseAudio server the test starts on a socket of its own.
+# usage (inside xvfb-run): bash sound_e2e.sh pan|mute|nosound|lazy|pulse|noserver
+# Needs VELMIR, ZINKO, APP_ID (velmir's), E2E_LIB, SEND_CLOSE and SOUND_MATCH.
+source "$E2E_LIB"
+
+work=$(mktemp -d)
+stream="$work/stream.raw"
+export XDG_STATE_HOME="$work/state"
+export HOME="$work/home"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE="$stream"
+# No sound server of the machine's: only the test's own, where a case starts one.
+unset PULSE_SERVER PIPEWIRE_REMOTE
+pids=()
+trap 'for p in "${pids[@]}" ${pid:-}; do kill "$p" 2>/dev/null || true; done; rm -rf "$work" 2>/dev/null || true' EXIT
+
+fail() {
+  echo "sound e2e: $*" >&2
+  [[ -f "$work/stderr" ]] && sed 's/^/  stderr: /' "$work/stderr" >&2
+  exit 1
+}
+
+# start PROGRAM [OPTION...]: starts the program and waits for its window.
+start() {
+  local program=$1
+  shift
+  "$program" "$@" 2>"$work/stderr" &
+  pid=$!
+  id=$(find_window "$(basename "$program")" "$pid")
+  xdotool mousemove --window "$id" 700 40
+  sleep 1
+}
+
+# end_velmir: Escape to the start screen, a close request there ends the program: status 0.
+end_velmir() {
+  xdotool key Escape
+  sleep 0.5
+  "$SEND_CLOSE" "$id"
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "the program did not end"
+  pid=""
+  [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
+}
+
+# Velmir's table column n of either seat, and a hand's display place n, in window pixels.
+column_x() { echo $((90 * $1 + 175)); }
+hand_x() { echo $((90 * $1 - 5)); }
+seat1_y=500
+seat2_y=100
+
+# The gains a pan from x across the 800 pixels gives: equal power, full left at 0.
+gains_of() {
+  python3 -c "import math; p = 2 * $1 / 800 - 1; a = (p + 1) * math.pi / 4; print('%.4f %.4f' % (math.cos(a) * 1, math.sin(a)))"
+}
+
+# heard SOUND X: whether the stream holds the game's own SOUND (velmir's, at its own pitch)
+# played from x, its two channels scaled as the pan says, and nothing else mixed in.
+heard() {
+  [[ -s $stream ]] || return 1
+  local want
+  want=$(gains_of "$2")
+  "$SOUND_MATCH" "$stream" "$(dirname "$VELMIR")/sounds/$1.wav" >"$work/matches" || return 1
+  python3 - "$work/matches" $want <<'PY'
+import sys
+wl, wr = float(sys.argv[2]), float(sys.argv[3])
+for line in open(sys.argv[1]):
+    _, l, r, res = map(float, line.split())
+    if res < 1e-3 and abs(l - wl) < 0.01 and abs(r - wr) < 0.01:
+        sys.exit(0)
+sys.exit(1)
+PY
+}
+
+# A two-player game from its first cards: seat 1 lays a 2 (place 3) in its first column, seat 2
+# a 7 (place 8); seat 1 a 0 (place 1) in its second; seat 2 a 1 (place 2); seat 1 a 3 (place 2)
+# in its third; seat 2 a 4 (place 4); seat 1 a 5 (place 3) in its fourth.
+seat1_plays=(3 1 2 3)
+seat2_plays=(8 2 4)
+
+case_pan() {
+  start "$VELMIR"
+  click "$id" 400 470  # 2Pl
+  sleep 0.5
+  local n
+  for n in 0 1 2 3; do
+    click "$id" "$(hand_x "${seat1_plays[n]}")" "$seat1_y"
+    local x
+    x=$(column_x $((n + 1)))
+    wait_until 20 heard laid "$x" || fail "the card laid in column $((n + 1)) (x $x) was not heard as laid there"
+    if ((n < 3)); then
+      click "$id" "$(hand_x "${seat2_plays[n]}")" "$seat2_y"
+      sleep 0.4
+    fi
+  done
+  # The left half louder on the left, the right half on the right: read back from the stream.
+  "$SOUND_MATCH" "$stream" "$(dirname "$VELMIR")/sounds/laid.wav" >"$work/matches"
+  awk '$4 < 0.001 { print $2, $3 }' "$work/matches" >"$work/gains"
+  local first last
+  first=$(head -n 1 "$work/gains")
+  last=$(tail -n 1 "$work/gains")
+  awk '{ exit !($1 > $2) }' <<<"$first" || fail "a card laid left of the middle was not louder on the left ($first)"
+  awk '{ exit !($2 > $1) }' <<<"$last" || fail "a card laid right of the middle was not louder on the right ($last)"
+  end_velmir
+}
+
+case_mute() {
+  start "$VELMIR"
+  xdotool key m
+  click "$id" 400 470
+  sleep 0.5
+  click "$id" "$(hand_x 3)" "$seat1_y"
+  sleep 2
+  [[ ! -e $stream ]] || fail "a device was opened with sound turned off"
+  end_velmir
+  [[ $(cat "$XDG_STATE_HOME/$APP_ID/sound") == off ]] || fail "the choice was not kept"
+  # The kept choice holds in the next run; --sound wins over it.
+  start "$VELMIR"
+  click "$id" 400 470
+  sleep 2
+  [[ ! -e $stream ]] || fail "the kept choice was not followed"
+  end_velmir
+  start "$VELMIR" --sound
+  click "$id" 400 470
+  sleep 0.5
+  click "$id" "$(hand_x 3)" "$seat1_y"
+  wait_until 20 heard laid "$(column_x 1)" || fail "--sound did not win over the kept choice"
+  end_velmir
+  [[ $(cat "$XDG_STATE_HOME/$APP_ID/sound") == off ]] || fail "an option was kept as the choice"
+}
+
+case_nosound() {
+  start "$VELMIR" --no-sound
+  click "$id" 400 470
+  sleep 0.5
+  click "$id" "$(hand_x 3)" "$seat1_y"
+  sleep 2
+  [[ ! -e $stream ]] || fail "--no-sound opened a device"
+  audio_thread && fail "--no-sound started an audio thread"
+  end_velmir
+}
+
+# audio_thread: whether the program runs SDL's audio thread (an open device).
+audio_thread() {
+  cat "/proc/$pid/task/"*/comm 2>/dev/null | grep -q '^SDLAudio'
+}
+
+# stream_still: whether the stream did not grow for half a second (the device is closed).
+stream_still() {
+  local before
+  before=$(stat -c %s "$stream")
+  sleep 0.5
+  [[ $(stat -c %s "$stream") == "$before" ]]
+}
+
+case_lazy() {
+  start "$VELMIR"
+  sleep 1
+  [[ ! -e $stream ]] || fail "the device was opened before the first sound"
+  click "$id" 400 470
+  wait_until 20 heard button 400 || fail "the button's sound was not heard"
+  # Once quiet the device closes: nothing more is written, no audio thread runs.
+  wait_until 20 stream_still || fail "the device stayed open on a still screen"
+  sleep 0.3
+  ! audio_thread || fail "the audio thread runs on a still screen"
+  local threads
+  threads=$(ls "/proc/$pid/task" | wc -l)
+  click "$id" "$(hand_x 3)" "$seat1_y"
+  wait_until 20 heard laid "$(column_x 1)" || fail "the device did not open again for a sound"
+  wait_until 20 stream_still || fail "the device stayed open the second time"
+  sleep 0.5
+  (($(ls "/proc/$pid/task" | wc -l) <= threads)) || fail "threads were left behind by the device"
+  end_velmir
+}
+
+# A PulseAudio server of the test's own, with a sink that plays into nothing.
+start_pulse() {
+  export SDL_AUDIODRIVER=pulseaudio
+  export PULSE_SERVER="unix:$work/pulse.sock"
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    -L "module-null-sink sink_name=quiet" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse.sock" \
+    >"$work/pulse.log" 2>&1 &
+  pids+=($!)
+  wait_until 30 pactl info >/dev/null 2>&1 || fail "the sound server did not start"
+}
+
+# stream_named NAME: whether the server plays a stream of the application NAME.
+stream_named() {
+  pactl list sink-inputs >"$work/inputs" 2>/dev/null
+  grep -q "application.name = \"$1\"" "$work/inputs" && cp "$work/inputs" "$work/found"
+}
+
+case_pulse() {
+  start_pulse
+  start "$VELMIR"
+  click "$id" 400 470
+  wait_until 10 stream_named Velmir || fail "no stream of Velmir's: $(cat "$work/inputs")"
+  grep -q "application.icon_name = \"$APP_ID\"" "$work/found" ||
+    fail "the stream does not carry the game's icon name: $(cat "$work/found")"
+  end_velmir
+  start "$ZINKO"
+  click "$id" 400 190  # Zinko-Memory
+  wait_until 10 stream_named Zinko || fail "no stream of Zinko's: $(cat "$work/inputs")"
+  xdotool key Escape
+  sleep 0.5
+  xdotool key Escape  # on the menu: the end
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "zinko did not end"
+  pid=""
+  [[ $(cat "$work/status") == 0 ]] || fail "zinko's exit status $(cat "$work/status")"
+}
+
+case_noserver() {
+  export SDL_AUDIODRIVER=pulseaudio
+  export PULSE_SERVER="unix:$work/nothing.sock"
+  start "$VELMIR"
+  click "$id" 400 470
+  sleep 0.5
+  click "$id" "$(hand_x 3)" "$seat1_y"
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "the game ended without a sound server"
+  end_velmir
+  [[ ! -s "$work/stderr" ]] || fail "without --sound, a missing device was told on standard error"
+  start "$VELMIR" --sound
+  click "$id" 400 470
+  sleep 2
+  end_velmir
+  (($(grep -c . "$work/stderr") == 1)) && grep -q "^no sound: " "$work/stderr" ||
+    fail "with --sound, a missing device was not told in one line"
+}
+
+"case_$1"
