@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/sound.h"
 #include "platform/speech.h"
 #include "velmir/globals.h"
 #include "velmir/speech.h"
@@ -115,13 +116,19 @@ platform::HelpPage HelpFor(int screen) {
   AddDrawnKeys(page, screen);
   AddSpokenKeys(page, screen);
   Add(page.lines, {"  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off.",
-                   "  Ctrl: stop speaking.  R: say again.  Page Up, Down: faster, slower."});
+                   "  Ctrl: stop speaking.  R: say again.  Page Up, Down: faster, slower.",
+                   "  M: sound on or off."});
   Add(page.spoken, {"F1 or the pad's Back shows this help, F11 fills the screen, and Control "
                     "with S turns speech on or off.",
                     "Control alone stops the speaking, R says the last line again, and Page Up "
-                    "and Page Down make speech faster and slower."});
+                    "and Page Down make speech faster and slower.",
+                    "M turns sound on or off."});
   if (const std::string problem = platform::speechProblem(); !problem.empty())
     page.lines.push_back("  Speech: " + problem);
+  if (const std::string problem = platform::soundProblem(); !problem.empty()) {
+    page.lines.push_back("  Sound: " + problem);
+    page.spoken.push_back("Sound: " + problem);
+  }
   Add(page.lines, {"", "F1, Escape, a click or any pad button closes this help."});
   Add(page.spoken, {"F1, Escape, a click or any pad button closes this help."});
   // Help stands over the screen without changing it: closing it says where the focus still is.

@@ -225,6 +225,14 @@ case_noserver() {
   start "$VELMIR" --sound
   click "$id" 400 470
   sleep 2
+  # The help page says why there is no sound, and only once.
+  xdotool key F1
+  sleep 1
+  shot "$id" "$work/help.png"
+  xdotool key F1
+  local told
+  told=$("$FIND_TEXT" "$work/help.png" "Sound: no sound device" 1) || fail "find_text failed"
+  [[ $told == 1 ]] || fail "the help page says \"Sound: no sound device\" $told times, not once"
   end_velmir
   (($(grep -c . "$work/stderr") == 1)) && grep -q "^no sound: " "$work/stderr" ||
     fail "with --sound, a missing device was not told in one line"
