@@ -190,7 +190,7 @@ def wakeups(pid):
     return total
 
 
-def idle_cpu(program_path, title, points, rest, settle, seconds=10, args=(), env=None):
+def idle_cpu(program_path, title, points, rest, settle, seconds=10, args=(), env=None, keys=()):
     """Process CPU time over wall time, and wake-ups a second, of a real window left alone on a
     screen."""
     program = Program([program_path, *args], env)
@@ -198,6 +198,10 @@ def idle_cpu(program_path, title, points, rest, settle, seconds=10, args=(), env
         window = window_of(program, title)
         time.sleep(1)
         click_all(window, points, 0.3)
+        for key in keys:
+            xdotool("mousemove", "--window", window, str(rest[0]), str(rest[1]))
+            xdotool("key", key)
+            time.sleep(0.3)
         xdotool("mousemove", "--window", window, str(rest[0]), str(rest[1]))
         time.sleep(settle)
         if program.process.poll() is not None:
@@ -757,6 +761,11 @@ def main():
         figure("zinko.pacing_600_frames_vs_10s", took, 10000.0, "ms")
     if wanted("zinko.pacing"):
         measure("zinko.pacing", pacing)
+
+    # Sound: still screens, start-up and a key's sound (bench/sound_figures.py).
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import sound_figures
+    sound_figures.measure_all(globals(), velmir, zinko, wanted, loop_wakeups)
 
     if failures:
         print(f"bench: {len(failures)} measurement(s) failed: {', '.join(failures)}", file=sys.stderr)

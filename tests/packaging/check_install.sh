@@ -42,6 +42,10 @@ for game in velmir zinko; do
 done
 for picture in m/{1..11}.png; do [[ -f "$prefix/lib/games/velmir/$picture" ]] || fail "velmir lacks $picture"; done
 for picture in c.png d.png; do [[ -f "$prefix/lib/games/zinko/$picture" ]] || fail "zinko lacks $picture"; done
+for game in velmir zinko; do
+  [[ -s "$prefix/lib/games/$game/sounds/focus.wav" && -s "$prefix/lib/games/$game/sounds/back.wav" ]] ||
+    fail "$game lacks its sounds"
+done
 
 # The installed game, started through its link from elsewhere, finds its pictures.
 cd /
