@@ -82,6 +82,7 @@ void MixerPlayer::run() {
       if (device_ == Device::kClosed) open();
       if (device_ == Device::kOpen)
         for (std::vector<std::int16_t>& s : sounds) start(std::move(s));
+      quietSince = std::chrono::steady_clock::now();
       lock.lock();
       continue;
     }
