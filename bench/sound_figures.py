@@ -86,9 +86,13 @@ def measure_all(bench, velmir, zinko, wanted, loop_wakeups):
             audio = DiskAudio()
             try:
                 runs, floors = [], []
-                for _ in range(rounds):
-                    runs.append(probe(1, program, "--sound", env=audio.env)[2])
-                    floors.append(probe(1, program, "--no-sound", env=audio.env)[2])
+                # Each side goes first in every other round: the first start of a pair finds
+                # the caches as the last one left them.
+                for round in range(rounds):
+                    for option in (("--sound", "--no-sound") if round % 2 == 0
+                                   else ("--no-sound", "--sound")):
+                        cpu = probe(1, program, option, env=audio.env)[2]
+                        (runs if option == "--sound" else floors).append(cpu)
             finally:
                 audio.stop()
             figure(name, statistics.median(runs), statistics.median(floors), "ms_cpu")
