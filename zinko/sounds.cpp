@@ -97,6 +97,7 @@ void soundPicked(int i, bool right) {
 
 void soundRoundDealt() {
   if (roundNo > 0) play(Snd::kNewRound, kMiddle);
+  heardFocusPlace = -1;  // each round's focus starts afresh
 }
 
 void soundRecord() {

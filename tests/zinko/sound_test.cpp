@@ -84,6 +84,7 @@ TEST_F(ZinkoSessionTest, MemoryFocusTickIsPannedByColumnAndPitchedByRow) {
 
 TEST_F(ZinkoSessionTest, MenuAndSpeedFocusTicksWhereTheFocusGoes) {
   using platform::kKeyDown, platform::kKeyLeft, platform::kKeyRight, platform::kKeyUp;
+  std::string pick;
   Script script(session);
   script.frames(2)
       .check([] { takeSounds(); })
@@ -111,12 +112,24 @@ TEST_F(ZinkoSessionTest, MenuAndSpeedFocusTicksWhereTheFocusGoes) {
       .frames(1)
       .key(kKeyLeft)
       .frames(1)
+      .check([&pick] { pick = completingPosition() == 1 ? "right" : "wrong"; })
+      .key('2')  // picks the second card
+      .frames(3)
+      .key(platform::kKeyEnter)  // deals the next round, the focus on its first card
+      .waitFor([] { return zinko::roundNo == 1 && zinko::chosen == 0; }, "the second round")
+      .frames(2)
+      .key(kKeyRight)  // to the second card again, in a new round: heard
+      .frames(1)
       .stop();
   runProgram(script);
-  test_support::ExpectHeard(
-      takeSounds(),
-      {{"focus", offerCentre(1).x}, {"focus", offerCentre(2).x}, {"focus", offerCentre(1).x}},
-      kWindowWidth);
+  test_support::ExpectHeard(takeSounds(),
+                            {{"focus", offerCentre(1).x},
+                             {"focus", offerCentre(2).x},
+                             {"focus", offerCentre(1).x},
+                             {pick, offerCentre(1).x},
+                             {"new_round", kMiddle},
+                             {"focus", offerCentre(1).x}},
+                            kWindowWidth);
 }
 
 // A whole Zinko-Memory game: first a triple that does not match, then the 27 triples of cards
