@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdio>
@@ -21,6 +22,21 @@ constexpr std::chrono::milliseconds kPlayingLook{50};
 
 // The one player's wake-up, for the mixer's callback, which is a plain function.
 std::atomic<std::condition_variable*> finishedWake{nullptr};
+
+// ALSA's library writes its own complaints to standard error (no card, no configuration) as
+// SDL tries it: a game says why it is silent once, on its help page and where --sound asked.
+extern "C" void alsaSaysNothing(const char* /*file*/, int /*line*/, const char* /*function*/,
+                                int /*error*/, const char* /*format*/, ...) {}
+
+void quietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;  // without it SDL has no ALSA to try either
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(alsaSaysNothing);
+  // Kept loaded: the handler stays set for SDL's use of the same library.
+}
 
 }  // namespace
 
@@ -109,6 +125,8 @@ void MixerPlayer::run() {
 }
 
 void MixerPlayer::open() {
+  static const bool quieted = (quietAlsa(), true);
+  (void)quieted;
   std::string problem;
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     problem = std::string("no sound device (") + SDL_GetError() + ")";

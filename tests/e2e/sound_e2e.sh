@@ -212,7 +212,8 @@ case_pulse() {
 }
 
 case_noserver() {
-  export SDL_AUDIODRIVER=pulseaudio
+  # SDL tries every backend it has, as on a player's machine: no server, no card.
+  unset SDL_AUDIODRIVER
   export PULSE_SERVER="unix:$work/nothing.sock"
   start "$VELMIR"
   click "$id" 400 470
@@ -222,6 +223,7 @@ case_noserver() {
   kill -0 "$pid" 2>/dev/null || fail "the game ended without a sound server"
   end_velmir
   [[ ! -s "$work/stderr" ]] || fail "without --sound, a missing device was told on standard error"
+  export SDL_AUDIODRIVER=pulseaudio
   start "$VELMIR" --sound
   click "$id" 400 470
   sleep 2
