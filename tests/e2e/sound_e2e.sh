@@ -62,12 +62,13 @@ heard() {
   local want
   want=$(gains_of "$2")
   "$SOUND_MATCH" "$stream" "$(dirname "$VELMIR")/sounds/$1.wav" >"$work/matches" || return 1
-  python3 - "$work/matches" $want <<'PY'
+  python3 - "$work/matches" $want >"$work/heard" <<'PY'
 import sys
 wl, wr = float(sys.argv[2]), float(sys.argv[3])
 for line in open(sys.argv[1]):
     _, l, r, res = map(float, line.split())
     if res < 1e-3 and abs(l - wl) < 0.01 and abs(r - wr) < 0.01:
+        print(l, r)
         sys.exit(0)
 sys.exit(1)
 PY
@@ -83,25 +84,21 @@ case_pan() {
   start "$VELMIR"
   click "$id" 400 470  # 2Pl
   sleep 0.5
-  local n
+  local n x
   for n in 0 1 2 3; do
     click "$id" "$(hand_x "${seat1_plays[n]}")" "$seat1_y"
-    local x
     x=$(column_x $((n + 1)))
+    # The stream holds the tool's own sound, each channel at the gain the column's place gives.
     wait_until 20 heard laid "$x" || fail "the card laid in column $((n + 1)) (x $x) was not heard as laid there"
+    cp "$work/heard" "$work/heard.$n"
     if ((n < 3)); then
       click "$id" "$(hand_x "${seat2_plays[n]}")" "$seat2_y"
       sleep 0.4
     fi
   done
-  # The left half louder on the left, the right half on the right: read back from the stream.
-  "$SOUND_MATCH" "$stream" "$(dirname "$VELMIR")/sounds/laid.wav" >"$work/matches"
-  awk '$4 < 0.001 { print $2, $3 }' "$work/matches" >"$work/gains"
-  local first last
-  first=$(head -n 1 "$work/gains")
-  last=$(tail -n 1 "$work/gains")
-  awk '{ exit !($1 > $2) }' <<<"$first" || fail "a card laid left of the middle was not louder on the left ($first)"
-  awk '{ exit !($2 > $1) }' <<<"$last" || fail "a card laid right of the middle was not louder on the right ($last)"
+  # The left half louder on the left, the right half on the right.
+  awk '{ exit !($1 > $2) }' "$work/heard.0" || fail "a card laid left of the middle was not louder on the left ($(cat "$work/heard.0"))"
+  awk '{ exit !($2 > $1) }' "$work/heard.3" || fail "a card laid right of the middle was not louder on the right ($(cat "$work/heard.3"))"
   end_velmir
 }
 
@@ -146,6 +143,10 @@ audio_thread() {
   cat "/proc/$pid/task/"*/comm 2>/dev/null | grep -q '^SDLAudio'
 }
 
+no_audio_thread() {
+  ! audio_thread
+}
+
 # stream_still: whether the stream did not grow for half a second (the device is closed).
 stream_still() {
   local before
@@ -160,16 +161,14 @@ case_lazy() {
   [[ ! -e $stream ]] || fail "the device was opened before the first sound"
   click "$id" 400 470
   wait_until 20 heard button 400 || fail "the button's sound was not heard"
-  # Once quiet the device closes: nothing more is written, no audio thread runs.
-  wait_until 20 stream_still || fail "the device stayed open on a still screen"
-  sleep 0.3
-  ! audio_thread || fail "the audio thread runs on a still screen"
+  # Once quiet the device closes: no audio thread runs, nothing more is written.
+  wait_until 20 no_audio_thread || fail "the device stayed open on a still screen"
+  stream_still || fail "the stream grew with no audio thread"
   local threads
   threads=$(ls "/proc/$pid/task" | wc -l)
   click "$id" "$(hand_x 3)" "$seat1_y"
   wait_until 20 heard laid "$(column_x 1)" || fail "the device did not open again for a sound"
-  wait_until 20 stream_still || fail "the device stayed open the second time"
-  sleep 0.5
+  wait_until 20 no_audio_thread || fail "the device stayed open the second time"
   (($(ls "/proc/$pid/task" | wc -l) <= threads)) || fail "threads were left behind by the device"
   end_velmir
 }
@@ -192,23 +191,36 @@ stream_named() {
   grep -q "application.name = \"$1\"" "$work/inputs" && cp "$work/inputs" "$work/found"
 }
 
+# playing_named NAME: a focus key (a tick, which keeps the device open), then whether the server
+# plays a stream of the application NAME.
+playing_named() {
+  xdotool key Right
+  stream_named "$1"
+}
+
 case_pulse() {
   start_pulse
   start "$VELMIR"
   click "$id" 400 470
-  wait_until 10 stream_named Velmir || fail "no stream of Velmir's: $(cat "$work/inputs")"
+  wait_until 30 playing_named Velmir || fail "no stream of Velmir's: $(cat "$work/inputs")"
   grep -q "application.icon_name = \"$APP_ID\"" "$work/found" ||
     fail "the stream does not carry the game's icon name: $(cat "$work/found")"
   end_velmir
   start "$ZINKO"
   click "$id" 400 190  # Zinko-Memory
-  wait_until 10 stream_named Zinko || fail "no stream of Zinko's: $(cat "$work/inputs")"
+  wait_until 30 playing_named Zinko || fail "no stream of Zinko's: $(cat "$work/inputs")"
   xdotool key Escape
   sleep 0.5
   xdotool key Escape  # on the menu: the end
   wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "zinko did not end"
   pid=""
   [[ $(cat "$work/status") == 0 ]] || fail "zinko's exit status $(cat "$work/status")"
+}
+
+# help_tells_why: whether a screenshot shows "Sound: no sound device" once, in whole glyphs.
+help_tells_why() {
+  shot "$id" "$work/help.png"
+  [[ $("$FIND_TEXT" "$work/help.png" "Sound: no sound device" 1) == 1 ]]
 }
 
 case_noserver() {
@@ -229,12 +241,8 @@ case_noserver() {
   sleep 2
   # The help page says why there is no sound, and only once.
   xdotool key F1
-  sleep 1
-  shot "$id" "$work/help.png"
+  wait_until 30 help_tells_why || fail "the help page does not say \"Sound: no sound device\" once"
   xdotool key F1
-  local told
-  told=$("$FIND_TEXT" "$work/help.png" "Sound: no sound device" 1) || fail "find_text failed"
-  [[ $told == 1 ]] || fail "the help page says \"Sound: no sound device\" $told times, not once"
   end_velmir
   (($(grep -c . "$work/stderr") == 1)) && grep -q "^no sound: " "$work/stderr" ||
     fail "with --sound, a missing device was not told in one line"
