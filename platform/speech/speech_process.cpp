@@ -163,11 +163,27 @@ class DoneLines {
   std::set<std::uint64_t> done_;
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 [[noreturn]] void serve(const std::string& clientName) {
   // Sockets to a service gone away raise SIGPIPE; the library's reads and writes see the error.
   std::signal(SIGPIPE, SIG_IGN);
-  rlimit data{kSpeechProcessData, kSpeechProcessData};
-  ::setrlimit(RLIMIT_DATA, &data);
+  // A sanitizer's shadow and its allocator's reserves are far past any such bound: there, the
+  // process goes unbounded rather than unable to start.
+  if (!kSanitized) {
+    rlimit data{kSpeechProcessData, kSpeechProcessData};
+    ::setrlimit(RLIMIT_DATA, &data);
+  }
   const char* library = std::getenv("CARDGAMES_SPEECH_LIBRARY");
   static DoneLines lines;
   SpeechSender::Reports reports;

@@ -9,7 +9,13 @@ foreach(case option toggle flag killed nolibrary longaddress silentbus floodbus 
     ENVIRONMENT "${E2E_ENV};GAME=$<TARGET_FILE:velmir>;TITLE=Velmir;APP_ID=${velmir_APP_ID}")
 endforeach()
 # A speech service that never answers, floods, sends one endless line, closes mid-line or is
-# stopped: the game keeps its frames and memory and ends on every way out.
+# stopped: the game keeps its frames and memory and ends on every way out. A sanitizer build
+# keeps what is freed aside for a while, which its memory would show as growth: there, the
+# quarantine is kept small.
+set(faults_env "${E2E_ENV}")
+if(CARDGAMES_SANITIZE)
+  list(TRANSFORM faults_env REPLACE "^ASAN_OPTIONS=(.*)$" "ASAN_OPTIONS=\\1:quarantine_size_mb=1")
+endif()
 foreach(case silent flood endless midline stopped)
   cardgames_xvfb(xvfb 1920x1080x24)
   add_test(NAME speech_faults_e2e_${case}
@@ -17,5 +23,5 @@ foreach(case silent flood endless midline stopped)
   set_tests_properties(speech_faults_e2e_${case} PROPERTIES
     LABELS e2e
     TIMEOUT 240
-    ENVIRONMENT "${E2E_ENV};GAME=$<TARGET_FILE:velmir>")
+    ENVIRONMENT "${faults_env};GAME=$<TARGET_FILE:velmir>")
 endforeach()
