@@ -1,6 +1,6 @@
 #pragma once
 // What a frame drew, call by call, with the whole drawing state of each call. The platform keeps
-// the record of the frame being drawn and of the frame last shown; the headless session hands
+// the record of the frame being drawn and of the frame last shown; the test session hands
 // the latter to tests, which compare it with what the screens should draw.
 
 // clang-format off
@@ -9,11 +9,9 @@
 
 #include <vector>
 
-#include "platform/testing/draw_call.h"
+#include "platform/draw/draw_call.h"
 
 namespace platform::detail {
-
-using testing::DrawCall;
 
 struct FrameRecord {
   std::vector<DrawCall> drawing;  // since the last shown frame

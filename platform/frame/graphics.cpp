@@ -3,12 +3,12 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "platform/render/canvas_driver.h"
 #include "platform/draw/frame_record.h"
-#include "platform/render/frame_scaler.h"
 #include "platform/frame/state.h"
 #include "platform/input.h"
 #include "platform/process.h"
+#include "platform/render/canvas_driver.h"
+#include "platform/render/frame_scaler.h"
 
 namespace platform {
 
@@ -32,7 +32,7 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
                        std::string("cannot open the game window: ") + what + ": " + SDL_GetError());
 }
 
-// Video drivers that draw where nobody sees it: good for the headless session only.
+// Video drivers that draw where nobody sees it: good only for runs that read frames back.
 bool showsNothing(const char* driver) {
   if (!driver) return true;
   for (const char* name : {"offscreen", "dummy", "evdev"})
@@ -135,7 +135,7 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     cannotOpen("no video");
   // Without a display the game would run on unseen: say so and end instead.
-  if (!detail::headless().active && showsNothing(SDL_GetCurrentVideoDriver()))
+  if (!detail::seams().unseenWindowAllowed && showsNothing(SDL_GetCurrentVideoDriver()))
     detail::leaveProgram(1, "cannot open the game window: no display to show it on");
   const detail::ProgramPlace& program = detail::state().program;
   const std::string& title = program.title.empty() ? program.name : program.title;
@@ -173,7 +173,7 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
 void flipFrame(int sync) {
   detail::Display& d = detail::display();
   if (!d.renderer || d.lost) return;
-  detail::Headless& h = detail::headless();
+  detail::Seams& h = detail::seams();
   // A frame that draws exactly what is on screen is neither rendered nor shown.
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight);
@@ -190,14 +190,11 @@ void flipFrame(int sync) {
   else
     d.paceStarted = false;
   if (drawn) {
-    if (h.active) {
-      if (h.beforePresent) h.beforePresent();
-    } else {
-      setVsync(sync > 0 ? 1 : 0);
-    }
+    if (h.beforePresent) h.beforePresent();
+    if (h.syncToDisplay) setVsync(sync > 0 ? 1 : 0);
     frameScaler().finishFrame();
     detail::drawHelpOnWindow();
-    if (h.active && h.windowShown) h.windowShown();
+    if (h.windowShown) h.windowShown();
     // Drawings lost on their way to the window leave it unfinished: the next frame is drawn.
     d.redraw = frameScaler().lostThisFrame();
     SDL_RenderPresent(d.renderer);
@@ -205,24 +202,21 @@ void flipFrame(int sync) {
     d.shownHeight = outputHeight;
     if (sync > 0) d.lastBlank = detail::microsecondClock();
     ++h.framesDrawn;
-  } else if (sync > 0 && !h.active) {
+  } else if (sync > 0 && h.syncToDisplay) {
     waitForBlankUnshown();
   }
   detail::recordFrameShown(drawn);
   canvasDriver().frameDone();
   frameScaler().frameDone();
-  // Looking for pads takes a while: not before the first frame is on screen. A headless
-  // session looks only when a test plugs one in.
-  if (!h.active) detail::startPads();
+  // Looking for pads takes a while: not before the first frame is on screen.
+  if (h.lookForPads) detail::startPads();
   // The next frame's first query reads the queue; a frame that asked for no input reads it here,
   // so the window keeps answering its messages (help's own frames ask for none).
   detail::catchUpInput();
   detail::inputMayBeBehind();
-  if (!h.active) detail::followWindowFrame();
-  if (h.active) {
-    ++h.framesShown;
-    if (h.frameHook) h.frameHook(h.framesShown);
-  }
+  if (h.followWindowFrame) detail::followWindowFrame();
+  ++h.framesShown;
+  if (h.frameHook) h.frameHook(h.framesShown);
   // A still screen sleeps until something can change it.
   detail::restIfAsked(sync, !drawn);
   detail::runHelpIfWanted();

@@ -95,11 +95,11 @@ void passOneFrame() {
   }
 }
 
-// The headless session sleeps frame by frame: the clock moves as the game's frames would move it
-// and the test's frame hook is called at each, so a test scripts input by frame number and by
-// clock alike, with or without sleeping.
-void sleepHeadless() {
-  detail::Headless& h = detail::headless();
+// Sleeping frame by frame: the clock moves as the game's frames would move it and the frame hook
+// is called at each, so a test scripts input by frame number and by clock alike, with or without
+// sleeping.
+void sleepFrameByFrame() {
+  detail::Seams& h = detail::seams();
   detail::RestState& r = rest();
   while (!wakeTimeReached()) {
     if (r.sleptFrame) r.sleptFrame();
@@ -241,16 +241,18 @@ void restIfAsked(int sync, bool repeated) {
   r.asked = false;
   r.framesSlept = 0;
   r.lastSync = sync;
-  const bool headlessSession = headless().active;
-  // For measuring what sleeping changes: CARDGAMES_NEVER_SLEEP keeps still screens awake.
+  const Seams::StillScreens still = seams().stillScreens;
+  const bool frameByFrame = still == Seams::StillScreens::kSleepFrameByFrame;
+  // For measuring what sleeping changes: CARDGAMES_NEVER_SLEEP keeps still screens awake (a run
+  // that sleeps frame by frame has its own switch).
   static const bool neverSleep = std::getenv("CARDGAMES_NEVER_SLEEP") != nullptr;
-  if (!asked || !repeated || (headlessSession && !headless().sleepWhenStill) ||
-      (!headlessSession && neverSleep) || somethingWaits() || wakeTimeReached()) {
+  if (!asked || !repeated || still == Seams::StillScreens::kAwake ||
+      (!frameByFrame && neverSleep) || somethingWaits() || wakeTimeReached()) {
     r.handled = 0;
     return;
   }
-  if (headlessSession) {
-    sleepHeadless();
+  if (frameByFrame) {
+    sleepFrameByFrame();
   } else {
     sleepInWindowSystem();
   }

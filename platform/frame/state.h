@@ -22,16 +22,16 @@
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
-#include "platform/render/atlas.h"
-#include "platform/render/canvas_driver.h"
+#include "platform/draw/draw_call.h"
 #include "platform/draw/frame_record.h"
-#include "platform/render/frame_scaler.h"
-#include "platform/render/renderer_stamp.h"
 #include "platform/files/window_state.h"
 #include "platform/focus.h"
 #include "platform/help.h"
 #include "platform/image.h"
-#include "platform/testing/session.h"
+#include "platform/render/atlas.h"
+#include "platform/render/canvas_driver.h"
+#include "platform/render/frame_scaler.h"
+#include "platform/render/renderer_stamp.h"
 
 namespace platform::detail {
 
@@ -58,23 +58,32 @@ struct Display {
   bool lost = false;           // the connection to the display broke: nothing more goes to it
 };
 
-// The headless session's switches (see testing/session.h).
-struct Headless {
-  bool active = false;
-  int framesShown = 0;
-  int framesDrawn = 0;
-  bool drawEveryFrame = false;  // for measuring what drawing a frame costs
-  bool sleepWhenStill = false;
-  int framesSlept = 0;  // in all, while sleepWhenStill  // still screens sleep through frames,
-                        // counted as if they ran
+// How a run differs from a player's, set by whoever runs the program another way (the test
+// session, a benchmark). A program left to itself keeps every default.
+struct Seams {
+  // Called at every flipFrame, and at each frame a still screen sleeps through frame by frame,
+  // with the number of frames shown so far.
   std::function<void(int)> frameHook;
-  std::function<void()> beforePresent;  // reads the frame back
-  std::function<void()> windowShown;    // reads the window back once the frame is scaled to it
-  testing::Frame shownFrame;            // the frame read back before it was shown
-  testing::Frame windowFrame;           // the window read back as the frame was shown
-  std::string endMessage;               // what the program said as the last run ended
-  SDL_Joystick* pads[2] = {};           // the session's virtual pads, while plugged in
-  bool windowPlaceUnknown = false;      // as under Wayland, where no window's place is told
+  std::function<void()> beforePresent;  // the frame is drawn and about to be shown
+  std::function<void()> windowShown;    // the frame is scaled into the window, help drawn on it
+  // The program is ending with this status and message, before anything closes: a hook that
+  // throws ends the run instead of the process.
+  std::function<void(int status, const std::string& message)> leaving;
+  bool unseenWindowAllowed = false;  // a window may open where nobody sees it (offscreen)
+  bool syncToDisplay = true;         // the vertical blank is set on the renderer and waited for
+  bool lookForPads = true;           // game pads are looked for once the first frame is shown
+  bool followWindowFrame = true;     // the window's frame is followed and kept on its desktop
+  // Whether the window system tells no window's place; unset, the window system answers.
+  std::optional<bool> windowPlaceUnknown;
+  // How a still screen sleeps: in the window system until something comes, frame by frame (the
+  // clock moving as the game's pace would move it, each slept frame shown to the frame hook), or
+  // not at all.
+  enum class StillScreens { kSleep, kSleepFrameByFrame, kAwake };
+  StillScreens stillScreens = StillScreens::kSleep;
+  bool drawEveryFrame = false;  // for measuring what drawing a frame costs
+  int framesShown = 0;          // slept frames counted as if they ran
+  int framesDrawn = 0;
+  int framesSlept = 0;  // in all
 };
 
 // The clock: the system's monotonic clock, or the manual one of tests and benchmarks. Both are
@@ -181,7 +190,7 @@ struct HelpState {
   HelpPage showing;  // the page open now
   // Drawing calls of the page as last drawn (in the window's pixels), and where they begin in
   // the record of the frame being drawn.
-  std::vector<testing::DrawCall> pageCalls;
+  std::vector<DrawCall> pageCalls;
   std::size_t pageFrom = 0;
   bool wanted = false;  // F1 or Back since the last frame: help opens as that frame is shown
   bool open = false;
@@ -258,8 +267,8 @@ struct WindowKeeping {
 };
 
 // Sleeping when still (see rest.h): what the frame being drawn asked, and what the last sleep
-// did. `lastSync` and `frameTimer` tell how the game paces its frames, so that a headless
-// session can count slept frames exactly as the game would have run them.
+// did. `lastSync` and `frameTimer` tell how the game paces its frames, so that a screen sleeping
+// frame by frame counts slept frames exactly as the game would have run them.
 struct RestState {
   bool asked = false;              // the frame being drawn may be the last until something comes
   bool hasDue = false;             // and a time wakes it too
@@ -280,9 +289,10 @@ struct StopWork {
 };
 
 class ScreenReaderFlag;
+class Voice;
 
 // Speech (see speech.h). Lines go to the service through a sender of the program's own, made as
-// speech is first turned on; a headless session keeps them here instead.
+// speech is first turned on, or to a voice of the program's own (see speech/voice.h).
 struct SpeechState {
   bool on = false;
   // Until the first question, the start's choice is not made: the kept choice needs the game's
@@ -291,20 +301,17 @@ struct SpeechState {
   std::optional<bool> option;  // --speech or --no-speech
   std::shared_ptr<ScreenReaderFlag> desktopFlag;
   std::chrono::steady_clock::time_point flagDeadline{};
-  std::vector<testing::SpokenLine> spoken;
   int rate = 0;                    // kept with the choice; 0 the service's own
   bool ctrlAlone = false;          // Ctrl is down and no other key or button came since
   int hushes = 0;                  // times what was being said was stopped
   std::vector<std::string> heard;  // the last event lines said, oldest first, for R
   std::size_t repeatBack = 0;      // how far back R went since the last event line
-  // A headless session's voice: lines end at once unless a test holds them as being spoken.
-  bool holdLines = false;
-  bool linesBeingSpoken = false;
+  Voice* voice = nullptr;          // the program's own voice; none for the speech service
 };
 
 struct PlatformState {
   Display display;
-  Headless headless;
+  Seams seams;
   ClockState clock;
   InputState input;
   Pads pads;
@@ -334,8 +341,8 @@ void resetState();
 inline Display& display() {
   return state().display;
 }
-inline Headless& headless() {
-  return state().headless;
+inline Seams& seams() {
+  return state().seams;
 }
 
 void closeDisplay();
@@ -427,8 +434,7 @@ void inputMayBeBehind();
 void catchUpInput();
 
 // The one way a program ends: says `message` (when there is one) on standard error and ends
-// with `status`, the window closed. Inside a headless session the run ends instead, the way
-// endProgram ends it, and the test reads the status and the message.
+// with `status`, the window closed; a `leaving` seam that throws ends the run instead.
 [[noreturn]] void leaveProgram(int status, const std::string& message = {});
 // The end on a stop signal: as if the signal itself had ended the program.
 [[noreturn]] void endProgramOnSignal(int signal);

@@ -9,9 +9,9 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/draw/frame_record.h"
-#include "platform/help/help_layout.h"
 #include "platform/frame/state.h"
 #include "platform/graphics.h"
+#include "platform/help/help_layout.h"
 #include "platform/input.h"
 #include "platform/rest.h"
 #include "platform/speech.h"
@@ -28,8 +28,8 @@ detail::HelpState& help() {
 }
 
 // Draws a call of a shown frame again, in the drawing state it was made in.
-void redraw(const testing::DrawCall& call) {
-  using Kind = testing::DrawCall::Kind;
+void redraw(const detail::DrawCall& call) {
+  using Kind = detail::DrawCall::Kind;
   detail::state().canvas = call.style;
   switch (call.kind) {
     case Kind::kClear:
@@ -166,7 +166,7 @@ void runHelpIfWanted() {
     return;
   }
   h.wanted = false;
-  const std::vector<testing::DrawCall> screen = frameRecord().shown;
+  const std::vector<detail::DrawCall> screen = frameRecord().shown;
   const TCanvas kept = state().canvas;
   h.showing = h.page();
   detail::readHelpAloud(h.showing);
@@ -174,7 +174,7 @@ void runHelpIfWanted() {
   h.open = true;
   // A close typed right after the F1 (in the same frame) closes it again at once.
   while (!h.closing) {
-    for (const testing::DrawCall& call : screen) redraw(call);
+    for (const detail::DrawCall& call : screen) redraw(call);
     dimFrame();
     // The page goes on once the frame is in the window (drawHelpOnWindow); what it drew last
     // is noted here, so that a help frame like the one on screen is not drawn again.

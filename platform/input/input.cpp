@@ -73,7 +73,7 @@ bool movedOnDesktop(int gameX, int gameY) {
 constexpr std::int64_t kWindowSettleMicros = 500'000;
 
 bool windowPlaceUnknown() {
-  if (detail::headless().active) return detail::headless().windowPlaceUnknown;
+  if (const std::optional<bool> told = detail::seams().windowPlaceUnknown) return *told;
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::strcmp(driver, "wayland") == 0;
 }

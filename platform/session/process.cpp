@@ -12,7 +12,6 @@
 #include "platform/frame/state.h"
 #include "platform/sound/sound_inside.h"
 #include "platform/speech/speech_process.h"
-#include "platform/testing/session.h"
 
 namespace platform {
 
@@ -90,7 +89,7 @@ void leaveProgram(int status, const std::string& message) {
   std::fflush(stdout);
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
   std::fflush(stderr);
-  if (headless().active) throw testing::ProgramEnded{status, message};
+  if (seams().leaving) seams().leaving(status, message);
   std::fflush(nullptr);
   // With the display gone, closing the window or the pictures' textures at exit would wait on
   // it or fail again: the process ends without them.
@@ -102,7 +101,7 @@ void leaveProgram(int status, const std::string& message) {
 // Ends the way the signal itself would have ended the program, so that whoever started it
 // sees which signal it was.
 void endProgramOnSignal(int signal) {
-  if (headless().active) throw testing::ProgramEnded{128 + signal, {}};
+  if (seams().leaving) seams().leaving(128 + signal, {});
   // A display already lost cannot answer its closing.
   if (!display().lost) closeDisplay();
   std::fflush(nullptr);

@@ -1,16 +1,17 @@
-// Whether the program speaks and where its lines go: to the speech process in a real run, to
-// the session's record in a headless one.
+// Whether the program speaks and where its lines go: to the speech process, or to a voice of the
+// program's own (see speech/voice.h).
 #include "platform/speech.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/frame/state.h"
+#include "platform/process.h"
 #include "platform/speech/screen_reader_flag.h"
 #include "platform/speech/speech_choice.h"
 #include "platform/speech/speech_link.h"
-#include "platform/frame/state.h"
-#include "platform/process.h"
+#include "platform/speech/voice.h"
 
 namespace platform {
 
@@ -30,14 +31,18 @@ detail::SpeechState& speech() {
   return detail::state().speech;
 }
 
-bool inSession() {
-  return detail::headless().active;
+// The program's own voice, when it has one.
+detail::Voice* ownVoice() {
+  return speech().voice;
+}
+bool hasOwnVoice() {
+  return ownVoice() != nullptr;
 }
 
 // The program's one link to its speech process, made as speech is first turned on in a real run.
 detail::SpeechLink* link(bool make) {
   static detail::SpeechLink* made = nullptr;
-  if (!made && make && !inSession()) {
+  if (!made && make && !hasOwnVoice()) {
     const std::string client = programName().empty() ? "cardgames" : programName();
     made = new detail::SpeechLink("/proc/self/exe", client);
   }
@@ -61,11 +66,10 @@ std::string keptPath() {
   return detail::speechChoicePath(detail::state().program.appId);
 }
 
-// Hands a line on: to the session's record, or to the speech process.
+// Hands a line on: to the program's own voice, or to the speech process.
 void sendLine(std::string_view text, SpeechKind kind) {
-  if (inSession()) {
-    speech().spoken.push_back({std::string(text), kind});
-    if (speech().holdLines) speech().linesBeingSpoken = true;
+  if (detail::Voice* voice = ownVoice()) {
+    voice->say(text, kind);
     return;
   }
   link(true)->say(std::string(text), kind, frameGroup());
@@ -74,7 +78,7 @@ void sendLine(std::string_view text, SpeechKind kind) {
 // Stops what is being said and drops what waits.
 void hush() {
   ++speech().hushes;
-  speech().linesBeingSpoken = false;
+  if (detail::Voice* voice = ownVoice()) voice->hush();
   if (detail::SpeechLink* to = link(false)) to->hush();
 }
 
@@ -135,7 +139,7 @@ void say(std::string_view text, SpeechKind kind) {
 
 bool speechDone() {
   if (!speechOn()) return true;
-  if (inSession()) return !speech().linesBeingSpoken;
+  if (detail::Voice* voice = ownVoice()) return voice->done();
   detail::SpeechLink* to = link(false);
   return !to || to->done();
 }
@@ -151,7 +155,6 @@ void setSpeechOn(bool on) {
   s.desktopFlag.reset();
   s.on = on;
   // Turned off, whatever was being said is cut.
-  if (!on) s.linesBeingSpoken = false;
   if (on)
     startLink();
   else
@@ -165,9 +168,13 @@ std::string speechProblem() {
 
 namespace detail {
 
+void useVoice(Voice* voice) {
+  speech().voice = voice;
+}
+
 void startSpeech(int argc, char** argv) {
   // Before anything reads the bus's address (SDL, the flag's thread): a silent bus is passed by.
-  if (!inSession() && !sessionBusAnswers(kBusWait)) {
+  if (!hasOwnVoice() && !sessionBusAnswers(kBusWait)) {
     std::fprintf(stderr, "session bus: no answer within %lld ms; playing on without it\n",
                  static_cast<long long>(kBusWait.count()));
     std::fflush(stderr);
@@ -178,7 +185,7 @@ void startSpeech(int argc, char** argv) {
   s.settled = false;
   // An option needs nothing more: speech starts (and any problem shows) before the first screen.
   if (s.option) settle();
-  if (!s.option && !inSession()) {
+  if (!s.option && !hasOwnVoice()) {
     s.flagDeadline = std::chrono::steady_clock::now() + kFlagWait;
     s.desktopFlag = ScreenReaderFlag::startReading();
   }

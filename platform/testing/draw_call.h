@@ -1,29 +1,14 @@
 #pragma once
-// One drawing call of a frame with the whole drawing state it was made in. The platform keeps
-// the calls of the frame being drawn and of the frame on screen, to know a frame that would show
-// nothing new; the headless session hands the latter to tests.
-#include <string>
-#include <vector>
+// A drawing call of a shown frame, as tests read it from the session (see draw/draw_call.h).
 
-#include "platform/canvas.h"
+// clang-format off
+#include "platform/testing/only_tests.h"  // first: outside tests and tools, nothing below is read
+// clang-format on
 
-namespace platform {
-class TImage;
-}
+#include "platform/draw/draw_call.h"
 
 namespace platform::testing {
 
-struct DrawCall {
-  enum class Kind { kClear, kImage, kText, kRectangle, kPolygon };
-  Kind kind = Kind::kClear;
-  TCanvas style;                  // colour, alpha, blend mode, rotation, scale and matrix
-  const TImage* image = nullptr;  // kImage
-  int frame = 0;                  // kImage
-  double x = 0, y = 0;            // where the image's handle or the top-left corner lands
-  double width = 0, height = 0;   // kRectangle
-  std::string text;               // kText
-  std::vector<float> points;      // kPolygon, x, y pairs
-  bool operator==(const DrawCall&) const = default;
-};
+using DrawCall = detail::DrawCall;
 
 }  // namespace platform::testing

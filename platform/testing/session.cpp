@@ -9,13 +9,51 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/sound/sound_inside.h"
+#include "platform/speech/voice.h"
 
 namespace platform::testing {
 
 namespace {
 
+// The session's voice: every line said is kept for the test; lines end at once unless the test
+// holds them as being spoken.
+class SessionVoice final : public detail::Voice {
+ public:
+  void say(std::string_view text, SpeechKind kind) override {
+    spoken.push_back({std::string(text), kind});
+    if (holdLines) beingSpoken = true;
+  }
+  void hush() override { beingSpoken = false; }
+  bool done() const override { return !beingSpoken; }
+
+  std::vector<SpokenLine> spoken;
+  bool holdLines = false;
+  bool beingSpoken = false;
+};
+
+// What the session keeps of its own, beside the platform's state; started afresh with it.
+struct SessionState {
+  Frame shownFrame;            // the frame read back before it was shown
+  Frame windowFrame;           // the window read back as the frame was shown
+  std::string endMessage;      // what the program said as the last run ended
+  SDL_Joystick* pads[2] = {};  // the session's virtual pads, while plugged in
+  SessionVoice voice;
+};
+
+SessionState& session() {
+  // Never destroyed, as the platform's state is not: a run's pictures may go at exit.
+  static SessionState* const kept = new SessionState();
+  return *kept;
+}
+
+// The platform's state and the session's own, back as a program starts.
+void resetAll() {
+  detail::resetState();
+  session() = SessionState{};
+}
+
 Frame& lastFrame() {
-  return detail::headless().shownFrame;
+  return session().shownFrame;
 }
 
 // Reads the frame being drawn into the frame given, reusing its memory.
@@ -138,7 +176,7 @@ std::string rendererName() {
 
 std::vector<SpokenLine> takeSpoken() {
   std::vector<SpokenLine> said;
-  said.swap(detail::state().speech.spoken);
+  said.swap(session().voice.spoken);
   return said;
 }
 
@@ -183,12 +221,12 @@ WindowShape desktopRoom() {
 }
 
 void HeadlessSession::holdSpeech(bool hold) {
-  detail::state().speech.holdLines = hold;
-  if (!hold) detail::state().speech.linesBeingSpoken = false;
+  session().voice.holdLines = hold;
+  if (!hold) session().voice.beingSpoken = false;
 }
 
 void HeadlessSession::finishSpeech() {
-  detail::state().speech.linesBeingSpoken = false;
+  session().voice.beingSpoken = false;
 }
 
 HeadlessSession::HeadlessSession(int clockStart) {
@@ -197,19 +235,30 @@ HeadlessSession::HeadlessSession(int clockStart) {
 
 void HeadlessSession::restart(int clockStart) {
   unplugPad();
-  detail::resetState();
+  resetAll();
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // An offscreen window never has the keyboard focus, without which SDL holds back pad events.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_InitSubSystem(SDL_INIT_VIDEO);
-  detail::Headless& h = detail::headless();
-  h.active = true;
+  // The session's seams: frames read back before they are shown, the run (not the process)
+  // ended by the program's end, no vertical blank and no pads but the test's, the window's
+  // frame left as the offscreen driver makes it, still screens awake unless a test lets them
+  // sleep, and speech to the session's voice.
+  detail::Seams& h = detail::seams();
   h.beforePresent = [] { readBackInto(lastFrame()); };
+  h.leaving = [](int status, const std::string& message) { throw ProgramEnded{status, message}; };
+  h.unseenWindowAllowed = true;
+  h.syncToDisplay = false;
+  h.lookForPads = false;
+  h.followWindowFrame = false;
+  h.windowPlaceUnknown = false;
+  h.stillScreens = detail::Seams::StillScreens::kAwake;
+  detail::useVoice(&session().voice);
   detail::setManualClock(true, clockStart);
   heardSounds().clear();
   detail::setSoundListener([](const detail::SoundCue& cue) {
-    heardSounds().push_back({cue.name, cue.pan, cue.pitch, detail::headless().framesShown + 1});
+    heardSounds().push_back({cue.name, cue.pan, cue.pitch, detail::seams().framesShown + 1});
   });
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
@@ -217,16 +266,16 @@ void HeadlessSession::restart(int clockStart) {
 HeadlessSession::~HeadlessSession() {
   unplugPad(0);
   unplugPad(1);
-  detail::resetState();
+  resetAll();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void HeadlessSession::setFrameHook(std::function<void(int)> hook) {
-  detail::headless().frameHook = std::move(hook);
+  detail::seams().frameHook = std::move(hook);
 }
 
 int HeadlessSession::run(const std::function<void()>& entry) {
-  std::string& said = detail::headless().endMessage;
+  std::string& said = session().endMessage;
   said.clear();
   try {
     entry();
@@ -240,28 +289,29 @@ int HeadlessSession::run(const std::function<void()>& entry) {
 }
 
 const std::string& HeadlessSession::endMessage() const {
-  return detail::headless().endMessage;
+  return session().endMessage;
 }
 
 void HeadlessSession::stop() {
   throw RunStopped{};
 }
 void HeadlessSession::setSleepWhenStill(bool on) {
-  detail::headless().sleepWhenStill = on;
+  detail::seams().stillScreens =
+      on ? detail::Seams::StillScreens::kSleepFrameByFrame : detail::Seams::StillScreens::kAwake;
 }
 
 int HeadlessSession::framesSlept() const {
-  return detail::headless().framesSlept;
+  return detail::seams().framesSlept;
 }
 
 int HeadlessSession::framesShown() const {
-  return detail::headless().framesShown;
+  return detail::seams().framesShown;
 }
 int HeadlessSession::framesDrawn() const {
-  return detail::headless().framesDrawn;
+  return detail::seams().framesDrawn;
 }
 void HeadlessSession::setDrawEveryFrame(bool on) {
-  detail::headless().drawEveryFrame = on;
+  detail::seams().drawEveryFrame = on;
 }
 
 void HeadlessSession::advanceClock(int milliseconds) {
@@ -335,7 +385,7 @@ constexpr int kPadAxes = SDL_CONTROLLER_AXIS_MAX;
 template <typename Set>
 void changePad(int which, Set set) {
   if (which < 0 || which > 1) return;
-  SDL_Joystick* pad = detail::headless().pads[which];
+  SDL_Joystick* pad = session().pads[which];
   if (!pad) return;
   set(pad);
   SDL_JoystickUpdate();
@@ -345,7 +395,7 @@ void changePad(int which, Set set) {
 
 bool HeadlessSession::plugInPad(int which) {
   if (which < 0 || which > 1) return false;
-  SDL_Joystick*& pad = detail::headless().pads[which];
+  SDL_Joystick*& pad = session().pads[which];
   if (pad) return true;
   detail::startPads();
   SDL_VirtualJoystickDesc desc{};
@@ -376,7 +426,7 @@ void HeadlessSession::releasePadButton(PadButton button, int which) {
   });
 }
 void HeadlessSession::pressPadButtonOnDevice(PadButton button) {
-  if (SDL_Joystick* pad = detail::headless().pads[0])
+  if (SDL_Joystick* pad = session().pads[0])
     SDL_JoystickSetVirtualButton(pad, static_cast<int>(button), SDL_PRESSED);
 }
 std::uint64_t HeadlessSession::messageReads() const {
@@ -394,7 +444,7 @@ void HeadlessSession::pushPadStick(int x, int y, int which) {
 }
 void HeadlessSession::unplugPad(int which) {
   if (which < 0 || which > 1) return;
-  SDL_Joystick*& pad = detail::headless().pads[which];
+  SDL_Joystick*& pad = session().pads[which];
   if (!pad) return;
   const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
   SDL_JoystickClose(pad);
@@ -426,13 +476,13 @@ void HeadlessSession::setWindowSize(int width, int height) {
   SDL_Window* window = detail::display().window;
   if (!window) return;
   SDL_SetWindowSize(window, width, height);
-  detail::headless().windowShown = [] { readWindowInto(detail::headless().windowFrame); };
+  detail::seams().windowShown = [] { readWindowInto(session().windowFrame); };
 }
 void HeadlessSession::hideWindowPlace() {
-  detail::headless().windowPlaceUnknown = true;
+  detail::seams().windowPlaceUnknown = true;
 }
 const Frame& HeadlessSession::grabWindow() const {
-  return detail::headless().windowFrame;
+  return session().windowFrame;
 }
 void HeadlessSession::setBatching(bool on) {
   canvasDriver().setBatching(on);

@@ -2,6 +2,11 @@
 // The headless session: the real platform with the window made by SDL's offscreen driver, the
 // manual clock, and endProgram throwing ProgramEnded instead of ending the process. Tests and
 // benchmarks run the games' real start-up and frames through it.
+
+// clang-format off
+#include "platform/testing/only_tests.h"  // first: outside tests and tools, nothing below is read
+// clang-format on
+
 #include <cstdint>
 #include <functional>
 #include <string>
