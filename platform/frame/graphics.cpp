@@ -9,6 +9,7 @@
 #include "platform/process.h"
 #include "platform/render/canvas_driver.h"
 #include "platform/render/frame_scaler.h"
+#include "platform/session/window_system.h"
 
 namespace platform {
 
@@ -30,14 +31,6 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
 [[noreturn]] void cannotOpen(const char* what) {
   detail::leaveProgram(1,
                        std::string("cannot open the game window: ") + what + ": " + SDL_GetError());
-}
-
-// Video drivers that draw where nobody sees it: good only for runs that read frames back.
-bool showsNothing(const char* driver) {
-  if (!driver) return true;
-  for (const char* name : {"offscreen", "dummy", "evdev"})
-    if (SDL_strcmp(driver, name) == 0) return true;
-  return false;
 }
 
 void setVsync(int on) {
@@ -135,7 +128,10 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     cannotOpen("no video");
   // Without a display the game would run on unseen: say so and end instead.
-  if (!detail::seams().unseenWindowAllowed && showsNothing(SDL_GetCurrentVideoDriver()))
+  // (A window drawn where nobody sees it is good only for runs that read frames back.)
+  const detail::WindowSystem system = detail::windowSystem();
+  if (!detail::seams().unseenWindowAllowed &&
+      (system == detail::WindowSystem::kNone || system == detail::WindowSystem::kOffscreen))
     detail::leaveProgram(1, "cannot open the game window: no display to show it on");
   const detail::ProgramPlace& program = detail::state().program;
   const std::string& title = program.title.empty() ? program.name : program.title;

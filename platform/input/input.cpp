@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "platform/frame/state.h"
+#include "platform/session/window_system.h"
 #include "platform/sound/sound_inside.h"
 #include "platform/speech.h"
 
@@ -74,8 +74,7 @@ constexpr std::int64_t kWindowSettleMicros = 500'000;
 
 bool windowPlaceUnknown() {
   if (const std::optional<bool> told = detail::seams().windowPlaceUnknown) return *told;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && std::strcmp(driver, "wayland") == 0;
+  return detail::windowSystem() == detail::WindowSystem::kWayland;
 }
 
 // The pointer, now at (gameX, gameY), reported while the focus leads.
@@ -305,8 +304,7 @@ void catchUpInput() {
 
 DesktopPoint desktopPointer(int gameX, int gameY) {
   const Display& d = display();
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0) {
+  if (windowSystem() == WindowSystem::kX11) {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     return {static_cast<double>(x), static_cast<double>(y), 1};

@@ -8,6 +8,7 @@
 #include <wayland-client-core.h>
 
 #include "platform/frame/state.h"
+#include "platform/session/window_system.h"
 
 // Last: Xlib's macros (Bool, Status, None...) must not reach the platform's own headers.
 #include <X11/Xlib.h>
@@ -24,13 +25,11 @@ int onDisplayLost(::Display* /*connection*/) {
 }  // namespace
 
 void watchDisplayConnection() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && SDL_strcmp(driver, "x11") == 0) XSetIOErrorHandler(onDisplayLost);
+  if (windowSystem() == WindowSystem::kX11) XSetIOErrorHandler(onDisplayLost);
 }
 
 void leaveIfDisplayLost() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || SDL_strcmp(driver, "wayland") != 0 || !display().window) return;
+  if (windowSystem() != WindowSystem::kWayland || !display().window) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(display().window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return;

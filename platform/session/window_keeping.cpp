@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/frame/state.h"
 #include "platform/files/window_state.h"
+#include "platform/frame/state.h"
+#include "platform/session/window_system.h"
 
 namespace platform::detail {
 
@@ -19,8 +20,8 @@ WindowKeeping& keeping() {
 
 // Wayland does not tell a window where it is, nor lets it choose.
 bool placesWindows() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver && SDL_strcmp(driver, "wayland") != 0;
+  const WindowSystem system = windowSystem();
+  return system != WindowSystem::kNone && system != WindowSystem::kWayland;
 }
 
 std::vector<Rectangle> desktops() {
