@@ -32,6 +32,7 @@
 #include "platform/render/canvas_driver.h"
 #include "platform/render/frame_scaler.h"
 #include "platform/render/renderer_stamp.h"
+#include "platform/time/clock_state.h"
 
 namespace platform::detail {
 
@@ -84,15 +85,6 @@ struct Seams {
   int framesShown = 0;          // slept frames counted as if they ran
   int framesDrawn = 0;
   int framesSlept = 0;  // in all
-};
-
-// The clock: the system's monotonic clock, or the manual one of tests and benchmarks. Both are
-// 64-bit microsecond counts that never wrap; the millisecond counter is their low 32 bits.
-// While help shows, the game's clock holds: it runs `heldMicros` behind the system's.
-struct ClockState {
-  bool manual = false;
-  std::int64_t manualMicros = 0;
-  std::int64_t heldMicros = 0;
 };
 
 // A key or button: held now, and presses since the last query of its hits.
@@ -364,16 +356,6 @@ WindowPlacement placementNow();
 // Shows the game's icon on the window.
 void showIcon(SDL_Window* window);
 
-// The clock: manual for tests and benchmarks, starting where the millisecond counter reads
-// `start`.
-bool manualClock();
-void setManualClock(bool on, int start = 0);
-void advanceManualClock(int milliseconds);
-// The clock in microseconds as an unbroken 64-bit count, for timers and for pacing frames
-// without rounding drift.
-std::int64_t microsecondClock();
-void sleepUntilMicros(std::int64_t due);
-
 // Virtual-key code of an SDL key, 0 when the key has none; and back.
 int virtualKeyOf(SDL_Keycode key);
 SDL_Keycode sdlKeyOf(int virtualKey);
@@ -419,9 +401,6 @@ void askForHelp();
 void runHelpIfWanted();
 // Help's page over the frame, in the window's own pixels, once the frame is in the window.
 void drawHelpOnWindow();
-
-// The game's clock in microseconds: the unbroken clock less the time help held it.
-std::int64_t gameMicrosecondClock();
 
 // Acts on a stop signal caught since the last call: the game's stop work, then the end.
 void actOnStopSignal();
