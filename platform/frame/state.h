@@ -28,6 +28,7 @@
 #include "platform/focus.h"
 #include "platform/help.h"
 #include "platform/image.h"
+#include "platform/numbers/random_state.h"
 #include "platform/render/atlas.h"
 #include "platform/render/canvas_driver.h"
 #include "platform/render/frame_scaler.h"
@@ -201,29 +202,6 @@ struct ImageSettings {
 struct FontGlyphs {
   TextureRegion region;
   RendererStamp stamp;
-};
-
-// The one random generator: PCG32 (XSH-RR output on a 64-bit linear congruential state), small,
-// fast and statistically sound for games.
-struct RandomGenerator {
-  static constexpr std::uint64_t kMultiplier = 6364136223846793005ull;
-  static constexpr std::uint64_t kIncrement = 1442695040888963407ull;
-  std::uint64_t state = 0;
-
-  RandomGenerator() { seed(0); }  // every run starts from the state of seed 0
-  void seed(std::uint64_t value) {
-    state = 0;
-    next();
-    state += value;
-    next();
-  }
-  std::uint32_t next() {
-    std::uint64_t old = state;
-    state = old * kMultiplier + kIncrement;
-    auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
-    auto rotation = static_cast<std::uint32_t>(old >> 59u);
-    return (xorshifted >> rotation) | (xorshifted << ((32u - rotation) & 31u));
-  }
 };
 
 // The running program.
