@@ -28,6 +28,7 @@
 #include "platform/focus.h"
 #include "platform/help.h"
 #include "platform/image.h"
+#include "platform/images/image_state.h"
 #include "platform/numbers/random_state.h"
 #include "platform/render/atlas.h"
 #include "platform/render/canvas_driver.h"
@@ -188,14 +189,6 @@ struct HelpState {
   bool wanted = false;  // F1 or Back since the last frame: help opens as that frame is shown
   bool open = false;
   bool closing = false;  // a key, click or pad button asked to close it
-};
-
-// Settings for images made from now on.
-struct ImageSettings {
-  std::uint8_t maskRed = 0, maskGreen = 0, maskBlue = 0;
-  bool autoMidHandle = false;
-  // Images not yet drawn: the first drawing puts them all in one texture page.
-  std::vector<const TImage*> waiting;
 };
 
 // The font's glyphs as one picture in a texture page without smoothing.
