@@ -23,6 +23,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/draw/draw_call.h"
+#include "platform/draw/font_state.h"
 #include "platform/draw/frame_record.h"
 #include "platform/files/window_state.h"
 #include "platform/focus.h"
@@ -189,12 +190,6 @@ struct HelpState {
   bool wanted = false;  // F1 or Back since the last frame: help opens as that frame is shown
   bool open = false;
   bool closing = false;  // a key, click or pad button asked to close it
-};
-
-// The font's glyphs as one picture in a texture page without smoothing.
-struct FontGlyphs {
-  TextureRegion region;
-  RendererStamp stamp;
 };
 
 // The running program.
