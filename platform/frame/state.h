@@ -28,6 +28,7 @@
 #include "platform/files/window_state.h"
 #include "platform/focus.h"
 #include "platform/help.h"
+#include "platform/help/help_state.h"
 #include "platform/image.h"
 #include "platform/images/image_state.h"
 #include "platform/numbers/random_state.h"
@@ -177,19 +178,6 @@ struct Pads {
   bool started = false;  // and is up
   std::unordered_map<int, Pad> open;
   int repeatDelay = 0, repeatInterval = 0;  // milliseconds; 0 until the pads start
-};
-
-// Help on screen (see help.h).
-struct HelpState {
-  std::function<HelpPage()> page;
-  HelpPage showing;  // the page open now
-  // Drawing calls of the page as last drawn (in the window's pixels), and where they begin in
-  // the record of the frame being drawn.
-  std::vector<DrawCall> pageCalls;
-  std::size_t pageFrom = 0;
-  bool wanted = false;  // F1 or Back since the last frame: help opens as that frame is shown
-  bool open = false;
-  bool closing = false;  // a key, click or pad button asked to close it
 };
 
 // The running program.
@@ -357,16 +345,6 @@ void repeatPadDirections();
 // held: a sleeping screen wakes for it.
 std::optional<std::int64_t> nextPadRepeat();
 void closePads();
-
-// Help: whether an event closes help that shows (and is used up by it); F1 or Back asks for it;
-// opened as the frame being shown goes to the screen, and run until closed.
-bool helpClosesOn(const SDL_Event& event);
-// Whether help takes the focus keys now: from the F1 that opens it to the press that closes it.
-bool helpTakesKeys();
-void askForHelp();
-void runHelpIfWanted();
-// Help's page over the frame, in the window's own pixels, once the frame is in the window.
-void drawHelpOnWindow();
 
 // Acts on a stop signal caught since the last call: the game's stop work, then the end.
 void actOnStopSignal();
