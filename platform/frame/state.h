@@ -61,7 +61,4 @@ inline Seams& seams() {
   return state().seams;
 }
 
-// Sends the drawings waiting to the renderer (before its textures change).
-void flushDrawing();
-
 }  // namespace platform::detail

@@ -103,4 +103,11 @@ class TCanvasDriver {
 
 TCanvasDriver& canvasDriver();
 
+namespace detail {
+
+// Sends the drawings waiting to the renderer (before its textures change).
+void flushDrawing();
+
+}  // namespace detail
+
 }  // namespace platform
