@@ -63,7 +63,9 @@ struct Seams {
   enum class StillScreens { kSleep, kSleepFrameByFrame, kAwake };
   StillScreens stillScreens = StillScreens::kSleep;
   bool drawEveryFrame = false;  // for measuring what drawing a frame costs
-  int framesShown = 0;          // slept frames counted as if they ran
+  // Shown frames are counted (a player's run counts none: its count would overflow in the end).
+  bool countFrames = false;
+  int framesShown = 0;  // slept frames counted as if they ran
   int framesDrawn = 0;
   int framesSlept = 0;  // in all
 };

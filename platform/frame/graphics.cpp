@@ -211,7 +211,7 @@ void flipFrame(int sync) {
   detail::catchUpInput();
   detail::inputMayBeBehind();
   if (h.followWindowFrame) detail::followWindowFrame();
-  ++h.framesShown;
+  if (h.countFrames) ++h.framesShown;
   if (h.frameHook) h.frameHook(h.framesShown);
   // A still screen sleeps until something can change it.
   detail::restIfAsked(sync, !drawn);

@@ -106,7 +106,7 @@ void sleepFrameByFrame() {
     passOneFrame();
     ++r.framesSlept;
     ++h.framesSlept;
-    ++h.framesShown;
+    if (h.countFrames) ++h.framesShown;
     if (h.frameHook) h.frameHook(h.framesShown);
     SDL_PumpEvents();
     if (eventWaiting() || detail::display().redraw) break;

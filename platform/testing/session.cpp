@@ -248,6 +248,7 @@ void HeadlessSession::restart(int clockStart) {
   detail::Seams& h = detail::seams();
   h.beforePresent = [] { readBackInto(lastFrame()); };
   h.leaving = [](int status, const std::string& message) { throw ProgramEnded{status, message}; };
+  h.countFrames = true;
   h.unseenWindowAllowed = true;
   h.syncToDisplay = false;
   h.lookForPads = false;
