@@ -61,7 +61,9 @@ drew_pictures() {
   awk -v d="$dark" 'BEGIN { exit !(d < 0.5) }'
 }
 wait_until 60 drew_pictures || fail "the installed velmir drew no pictures (dark share $dark)"
-xdotool key --window "$window" Escape
+# Velmir ends on the press, so the window may be gone by the time the release is sent: xdotool
+# then fails on it. Whether the key arrived is told by the program's end and status below.
+xdotool key --window "$window" Escape 2>/dev/null || true
 wait_exit "$pid" "$E2E_EXIT_WAIT" >"$prefix/status" || fail "velmir did not end on Escape"
 [[ "$(cat "$prefix/status")" == 0 ]] || fail "velmir ended with status $(cat "$prefix/status")"
 echo "packaging: install tree, desktop entries, metainfo, man pages, icons and the installed velmir are fine"
