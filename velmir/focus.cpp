@@ -5,6 +5,7 @@
 
 #include "platform/focus.h"
 #include "velmir/globals.h"
+#include "velmir/rules.h"
 #include "velmir/sounds.h"
 #include "velmir/speech.h"
 
@@ -18,7 +19,6 @@ constexpr platform::Rgb kRingDark{0, 0, 100};
 // The start screen's buttons, top to bottom.
 constexpr int kStartButtons[] = {kOnePlayer, kTwoPlayer, kExit};
 constexpr int kStartButtonCount = 3;
-constexpr int kShownCards = 8;
 
 // Over the table: a press there ends a full trick.
 constexpr Box kTrickBox{210, 185, 380, 230};
@@ -27,15 +27,6 @@ constexpr Box kVerdictBox{290, 150, 240, 210};
 
 // A card's picture at the table's scale, and how far a hovered card rises.
 constexpr int kCardHalfWidth = 47, kCardHalfHeight = 62, kRise = 21;
-
-bool TrickFull() {
-  return cnt[1] == 4 && cnt[2] == 4;
-}
-
-// The keys play the hand of the seat to move, unless the computer holds it.
-bool HandInReach() {
-  return scr == kTwoPlayerGame || (scr == kOnePlayerGame && turn == 1);
-}
 
 int ShownCards() {
   const int held = static_cast<int>(

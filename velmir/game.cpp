@@ -66,7 +66,7 @@ void ReadClick() {
   if (platform::mouseHits(platform::kMouseLeft) != 0) {
     clk = 1;
     // A press anywhere ends a full trick, before the hit test: the same press may play a card.
-    if (cnt[1] == 4 && cnt[2] == 4) {
+    if (TrickFull()) {
       EndTrk();
       SayTrickEnd();
     }

@@ -21,6 +21,10 @@ using Place = BasicPlace<float>;
 // Every card is drawn at this scale, both ways.
 constexpr double kCardScale = 0.6;
 
+// How many of a hand's cards show at once: display places 1 to kShownCards, the rest scrolled
+// past with the arrow buttons.
+constexpr int kShownCards = 8;
+
 // Display place n (1-8) of seat j's hand: seat 1 at the bottom, seat 2 at the top.
 constexpr Place HandCardPlace(int j, int n) {
   return {static_cast<float>(90 * n - 5), static_cast<float>(j == 1 ? sh - 100 : 100), -4};

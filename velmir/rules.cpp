@@ -10,7 +10,6 @@ namespace velmir {
 namespace {
 
 constexpr int kHandSlots = 110;
-constexpr int kTrickCards = 4;
 
 void EndGame(int p) {
   NoteStuck(p);
@@ -19,6 +18,14 @@ void EndGame(int p) {
 }
 
 }  // namespace
+
+bool TrickFull() {
+  return cnt[1] == kTrickCards && cnt[2] == kTrickCards;
+}
+
+bool HandInReach() {
+  return scr == kTwoPlayerGame || (scr == kOnePlayerGame && turn == 1);
+}
 
 const std::array<int, 4>& Blkd(int p) {
   blk.fill(-1);

@@ -11,6 +11,9 @@ namespace velmir {
 // slightly ahead, so it does not always dig out its strongest card.
 constexpr double kCpuEarlyStopChance = 0.3;
 
+// Cards each seat puts out in one trick.
+constexpr int kTrickCards = 4;
+
 // Face values seat p may not play now, kept in blk: [1] its own latest table card, [2] and [3]
 // the opponent's latest and the one before; -1 where there is no such card. blk[0] is -1.
 const std::array<int, 4>& Blkd(int p);
@@ -28,6 +31,13 @@ int PlyCrd(int p, int slot);
 // Scores the trick with the sums of the last game frame (the larger sum takes both; a tie
 // scores nothing), clears the table and passes the turn.
 void EndTrk();
+
+// Whether both seats have put out their four cards, so the trick waits to be ended.
+bool TrickFull();
+
+// Whether the keys play the hand of the seat to move: always with two players, and with one only
+// while the player moves (the computer's hand is out of reach).
+bool HandInReach();
 
 // The computer's move for seat 2: its highest playable face value (the later slot on ties),
 // unless it is ahead and stops looking early.

@@ -13,7 +13,6 @@ namespace velmir {
 namespace {
 
 constexpr int kHandSize = 55;
-constexpr int kShownCards = 8;
 
 void ShowStartScreen() {
   for (int i = kOnePlayer; i <= kEmblem; ++i) objs[i]->a = 1;

@@ -19,8 +19,6 @@ namespace {
 
 using platform::SpeechKind;
 
-constexpr int kShownCards = 8;
-constexpr int kTrickCards = 4;
 constexpr int kHandSlots = 110;
 constexpr int kFaceValues = 11;
 constexpr int kReadingKeys[] = {'T', 'S', 'H'};
@@ -81,14 +79,6 @@ std::string Points(int n) {
 std::string Scores() {
   return "Scores: " + LowerSeat(1) + Has(1) + Points(plrs[1].u) + ", " + LowerSeat(2) + Has(2) +
          Points(plrs[2].u) + ".";
-}
-
-bool TrickFull() {
-  return cnt[1] == kTrickCards && cnt[2] == kTrickCards;
-}
-
-bool HandInReach() {
-  return scr == kTwoPlayerGame || (scr == kOnePlayerGame && turn == 1);
 }
 
 // Seat p's hand without its gaps, in slot order, as the screen lays it out.
