@@ -6,6 +6,7 @@
 #include "platform/help.h"
 #include "platform/input.h"
 #include "zinko/help.h"
+#include "zinko/layout.h"
 #include "zinko/sounds.h"
 #include "zinko/speech.h"
 
@@ -16,24 +17,11 @@ namespace {
 constexpr platform::Rgb kRingLight{255, 255, 255};
 constexpr platform::Rgb kRingDark{kBandColour.r, kBandColour.g, kBandColour.b};
 
-struct Box {
-  int x, y, w, h;
-};
-
-// The menu's click zones, inside the black strips between the bands.
-constexpr Box kBands[] = {{0, 112, kWindowWidth, 150}, {0, 486, kWindowWidth, 160}};
+// The menu's click zones, the black strips between the bands.
+constexpr Box kBands[] = {kMemoryZone, kSpeedZone};
 // After a Zinko-Speed choice a press anywhere deals the next round: the focus waits on the
 // triple on top.
 constexpr Box kNextRound{330, 230, 340, 140};
-
-Box offerBox(int position) {
-  return {140 + 200 * position, 540, kLargeCardSize, kLargeCardSize};
-}
-
-Box cellBox(int column, int row) {
-  const int step = kSmallCardSize + 5;
-  return {column * step + 5, row * step + 5, kSmallCardSize, kSmallCardSize};
-}
 
 int wrap(int value, int count) {
   return (value % count + count) % count;
@@ -84,10 +72,11 @@ void enterScreen(Screen screen) {
 void focusFrame() {
   for (platform::FocusMove move : platform::takeFocusMoves()) {
     step(move);
-    soundFocusMoved(focusBox().x + focusBox().w / 2);
+    soundFocusMoved(focusBox().centre().x);
   }
   const Box box = focusBox();
-  platform::setFocusPoint(box.x + box.w / 2, box.y + box.h / 2);
+  const Point middle = box.centre();
+  platform::setFocusPoint(middle.x, middle.y);
   if (platform::focusShown())
     platform::drawFocusRing(box.x, box.y, box.w, box.h, kRingLight, kRingDark);
   speakFrame();
@@ -103,12 +92,12 @@ void pickByNumber() {
   for (int position = 0; position < kOfferSize; ++position) {
     if (platform::keyHits('1' + position) == 0) continue;
     // A click on that card, as the frame's poll would have seen it.
-    const Box box = offerBox(position);
+    const Point middle = offerCentre(position);
     if (chosen == 0) focusOffer = position;
     // A key picked: the focus shows where the next press deals, so Enter goes on from here.
     platform::showFocus();
-    mouseX = box.x + box.w / 2;
-    mouseY = box.y + box.h / 2;
+    mouseX = middle.x;
+    mouseY = middle.y;
     mouseHit += 1;
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/image.h"
 #include "zinko/attributes.h"
 #include "zinko/card.h"
+#include "zinko/layout.h"
 
 namespace zinko {
 
@@ -14,9 +15,6 @@ constexpr int kGridSide = 9;      // columns and rows of the Zinko-Memory grid
 constexpr int kOfferSize = 4;     // bottom cards of a Zinko-Speed round
 constexpr int kSpeedRounds = 10;  // rounds of a Zinko-Speed game
 
-// The window; every screen lays itself out in it.
-constexpr int kWindowWidth = 1024;
-constexpr int kWindowHeight = 768;
 constexpr int kRefreshRate = 60;  // frames a second, paced in software by every screen
 
 // Colours: the bands of every screen, and white for cards and texts so pictures keep theirs.
@@ -31,11 +29,9 @@ constexpr Colour kWhite{255, 255, 255};
 constexpr int kPause = 100;
 
 // Cards and their pictures.
-constexpr int kLargeCardSize = 120;  // cardSize on the menu and in Zinko-Speed
-constexpr int kSmallCardSize = 80;   // cardSize in Zinko-Memory and at program start
-constexpr int kCellSize = 111;       // side of one card picture in the files
-extern int cardSize;                 // on-screen card side in pixels
-extern int cellSize;                 // kCellSize, as the card reads it
+constexpr int kCellSize = 111;                       // side of one card picture in the files
+extern int cardSize;                                 // on-screen card side in pixels
+extern int cellSize;                                 // kCellSize, as the card reads it
 extern std::unique_ptr<platform::TImage> faceImage;  // 81 frames, frame n the face of card n
 extern std::unique_ptr<platform::TImage> backImage;  // the card back
 extern std::array<Knt, kDeckSize> deck;              // the cards, by index

@@ -8,6 +8,7 @@
 #include "zinko/focus.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
+#include "zinko/layout.h"
 #include "zinko/rules.h"
 #include "zinko/sounds.h"
 #include "zinko/speech.h"
@@ -15,9 +16,6 @@
 namespace zinko {
 
 namespace {
-
-constexpr int kGap = 5;       // pixels between and around the grid's cells
-constexpr int kStripX = 840;  // centre of the strip showing this attempt's cards
 
 Knt& cardAt(int column, int row) {
   return deck[grid[column][row] - 1];
@@ -108,13 +106,13 @@ void takeKeyPresses() {
 
 // Draws the grid and handles a click in it. Returns false when the game is over.
 bool gridFrame() {
-  const int step = cardSize + kGap;
   for (int column = 0; column < kGridSide; ++column) {
     for (int row = 0; row < kGridSide; ++row) {
       Knt& card = cardAt(column, row);
-      card.dr(column * step + cardSize / 2 + kGap, row * step + cardSize / 2 + kGap);
-      if (ready != kLocked && mouseHit != 0 &&
-          inRect(mouseX, mouseY, column * step + kGap, row * step + kGap, cardSize, cardSize)) {
+      const Box box = cellBox(column, row, cardSize);
+      const Point centre = box.centre();
+      card.dr(centre.x, centre.y);
+      if (ready != kLocked && mouseHit != 0 && inRect(mouseX, mouseY, box.x, box.y, box.w, box.h)) {
         if (!handleClick(card)) return false;
       }
     }
@@ -127,7 +125,7 @@ void drawPicks() {
   const int picks[] = {pick1, pick2, pick3};
   for (int i = 0; i < 3; ++i) {
     if (picks[i] != kNoPick && deck[picks[i]].iV() == 1) {
-      deck[picks[i]].dr(kStripX, 100 * (i + 1));
+      deck[picks[i]].dr(kPickStripX, 100 * (i + 1));
     }
   }
 }

@@ -8,18 +8,13 @@
 #include "zinko/focus.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
+#include "zinko/layout.h"
 #include "zinko/memory.h"
 #include "zinko/speed.h"
 
 namespace zinko {
 
 namespace {
-
-// The two click zones are the black strips between the bands; each spans the whole width.
-constexpr int kMemoryZoneTop = 112;
-constexpr int kMemoryZoneBottom = 262;
-constexpr int kSpeedZoneTop = 486;
-constexpr int kSpeedZoneBottom = 646;
 
 void drawMenu() {
   selectColour(kBandColour);

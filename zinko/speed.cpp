@@ -10,6 +10,7 @@
 #include "zinko/focus.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
+#include "zinko/layout.h"
 #include "zinko/rules.h"
 #include "zinko/sounds.h"
 #include "zinko/speech.h"
@@ -20,14 +21,6 @@ namespace {
 
 constexpr int kFullPoints = 100;
 constexpr int kPointInterval = 100;  // ms between point deductions, at least
-constexpr int kTopY = 300;
-constexpr int kTopAX = 400;
-constexpr int kTopBX = 600;
-constexpr int kOfferY = 600;
-
-int offerX(int position) {
-  return 200 + 200 * position;
-}
 
 void drawBands() {
   selectColour(kBandColour);
@@ -105,15 +98,16 @@ bool roundFrame() {
     deck[topA].up();
     deck[topB].up();
   }
-  deck[topA].dr(kTopAX, kTopY);
-  deck[topB].dr(kTopBX, kTopY);
+  deck[topA].dr(kTopA.x, kTopA.y);
+  deck[topB].dr(kTopB.x, kTopB.y);
 
   for (int i = 0; i < kOfferSize; ++i) {
     Knt& card = deck[offer[i]];
     if (t == 1) card.up();
-    card.dr(offerX(i), kOfferY);
-    if (mouseHit != 0 && inRect(mouseX, mouseY, offerX(i) - cardSize / 2, kOfferY - cardSize / 2,
-                                cardSize, cardSize)) {
+    const Point centre = offerCentre(i);
+    card.dr(centre.x, centre.y);
+    const Box box = offerBox(i, cardSize);
+    if (mouseHit != 0 && inRect(mouseX, mouseY, box.x, box.y, box.w, box.h)) {
       choose(i);
     }
   }

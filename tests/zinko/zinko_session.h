@@ -12,27 +12,24 @@
 #include <vector>
 
 #include "platform/testing/session.h"
+#include "zinko/layout.h"
 
 namespace zinko_test {
 
 using platform::testing::Frame;
 using platform::testing::HeadlessSession;
 
-struct Point {
-  int x, y;
-};
-
-// Where things are on the screens.
-inline Point offerCentre(int position) {
-  return {200 + 200 * position, 600};
-}
-inline Point cellCentre(int column, int row) {
-  return {45 + 85 * column, 45 + 85 * row};
-}
+// Where things are on the screens: the game's own layout.
+using zinko::cellCentre;
+using zinko::kWindowHeight;
+using zinko::kWindowWidth;
+using zinko::offerCentre;
+using zinko::Point;
+// Where a test clicks to open each mode from the menu: inside its zone.
 constexpr Point kMemoryZone{400, 190};
 constexpr Point kSpeedZone{400, 560};
-constexpr int kWindowWidth = 1024;
-constexpr int kWindowHeight = 768;
+static_assert(zinko::kMemoryZoneTop < kMemoryZone.y && kMemoryZone.y < zinko::kMemoryZoneBottom);
+static_assert(zinko::kSpeedZoneTop < kSpeedZone.y && kSpeedZone.y < zinko::kSpeedZoneBottom);
 
 // Colour probes with a tolerance of a few levels per channel.
 bool isBand(Frame::Pixel p);
