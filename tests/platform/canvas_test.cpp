@@ -4,6 +4,7 @@
 #include "headless_fixture.h"
 #include "platform/font.h"
 #include "platform/image.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Canvas, BlendModes,
                                            BlendCase{"alpha", kAlpha, {150, 75, 50}},
                                            BlendCase{"light", kLight, {200, 125, 100}},
                                            BlendCase{"shade", kShade, {78, 20, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 TEST_F(Canvas, MaskedModeSkipsPixelsBelowHalfAlpha) {
   auto image = createImage(2, 1, 1, 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "headless_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, Timing,
                          ::testing::Values(ClockStart{"ThreeDaysUp", 259'200'000},
                                            ClockStart{"AcrossTheWrap", INT_MAX - 30},
                                            ClockStart{"AcrossZero", -30}),
-                         [](const auto& info) { return info.param.name; });
+                         support::caseName);
 
 // Read between two readings of the monotonic counter: no later than the second, however long the
 // machine kept the test from running in between.

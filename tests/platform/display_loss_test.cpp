@@ -8,6 +8,7 @@
 #include "headless_fixture.h"
 #include "platform/input.h"
 #include "platform/process.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -85,6 +86,6 @@ TEST_P(LogoutTest, TheLeavingWorkRunsOnceAndTheSignalEndsTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Logout, LogoutTest,
                          ::testing::Values(LogoutCase{"LossNoticedFirst", false, false},
                                            LogoutCase{"SignalFirstLostWhileLeaving", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "headless_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Edges through pixel centres: the pixels on the left and top edges are
                       // drawn, and turned half round they sample the cell's far edge.
                       CellView{"SharpHalfRoundOnPixelCentres", 0, kSolid, 180, 1, 1, 0.5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 // Pixels written into a frame reach its edges in the texture too: the frame stays solid up to
 // its edges, drawn upright, and the neighbouring frame's colour never comes in, drawn turned.
@@ -290,6 +291,6 @@ INSTANTIATE_TEST_SUITE_P(Images, MaskedEdges,
                                            MaskedView{"CardOnTheTable", 10, 0.6, 0.6, 30.4, 20.7},
                                            // the top edge crosses the window
                                            MaskedView{"BackgroundScale", 85, 9, 18, 48, 95}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 }  // namespace

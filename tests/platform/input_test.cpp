@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/focus.h"
 #include "platform/graphics.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ const PressMoment kPressMoments[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Input, PressOnDevice, ::testing::ValuesIn(kPressMoments),
-                         [](const auto& info) { return info.param.name; });
+                         support::caseName);
 
 // One frame's queries see one moment: a press that comes between two of them waits for the next
 // frame, so the held mark and the hit count never disagree within a frame.
@@ -188,7 +189,7 @@ const PollingLoop kPollingLoops[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Input, LoopWithoutFrames, ::testing::ValuesIn(kPollingLoops),
-                         [](const auto& info) { return info.param.name; });
+                         support::caseName);
 
 // How often the messages are read: once for all the queries of a frame, again only after a
 // wait or for a query asked twice.

@@ -16,9 +16,10 @@
 #include <ostream>
 #include <string>
 
-#include "platform/speech/speech_choice.h"
 #include "platform/files/window_state.h"
+#include "platform/speech/speech_choice.h"
 #include "tests/platform/players.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -202,6 +203,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "others may write in its folder STATE"},
         FolderCase{"PlayersStickyFolderAnyoneMayWrite", kFolder, kA, 01777, kFiles, kA,
                    "others may write in its folder STATE"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "headless_fixture.h"
 #include "platform/focus.h"
 #include "platform/input.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -108,6 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
                       [](HeadlessSession& s) { s.releasePadButton(PadButton::kDpadRight); }},
         HeldDirection{"Stick", [](HeadlessSession& s) { s.pushPadStick(28000, 0); },
                       [](HeadlessSession& s) { s.pushPadStick(2000, 0); }}),
-    [](const auto& info) { return info.param.name; });
+    support::caseName);
 
 }  // namespace

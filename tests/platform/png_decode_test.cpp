@@ -12,6 +12,7 @@
 
 #include "png_fixtures.h"
 #include "png_malformed.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ TEST_P(PngConversion, PlainAndInterlacedGiveExpectedRgba) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PngConversion, testing::ValuesIn(conversionCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 // Ancillary chunks never change the pixels, and one whose CRC is broken is not believed.
 struct AncillaryCase {
@@ -266,7 +267,7 @@ TEST_P(PngAncillaryChunk, LeavesPixelsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chunks, PngAncillaryChunk, testing::ValuesIn(kAncillaryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 // Pictures right at the size limits decode in full.
 struct LimitCase {
@@ -292,8 +293,7 @@ TEST_P(PngAtLimit, Decodes) {
   EXPECT_TRUE(decoded->rgba == expectedRgba(source));  // too large to print on failure
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PngAtLimit, testing::ValuesIn(kLimitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, PngAtLimit, testing::ValuesIn(kLimitCases), support::caseName);
 
 // ---------------------------------------------------------------------------------------------
 // Files that must be refused, through memory and through a file alike: png_malformed.h
@@ -310,8 +310,7 @@ TEST_P(PngRefused, FromMemoryAndFromFile) {
   EXPECT_FALSE(decodePngFile(path.string()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PngRefused, testing::ValuesIn(kRefusedCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, PngRefused, testing::ValuesIn(kRefusedCases), support::caseName);
 
 TEST(PngFilePath, MissingFileIsRefused) {
   const fs::path path = fs::path(TEST_OUTPUT_DIR) / "png_no_such_file.png";

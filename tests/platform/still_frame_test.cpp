@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeCase{"WindowActivated", {.activated = true}, true, 80, 40, kGreen},
                       ChangeCase{"WindowDeactivated", {.deactivated = true}, true, 80, 40, kGreen},
                       ChangeCase{"HandleMoved", {.handleX = 1}, true, 77, 41, kGreen}),
-    [](const auto& info) { return info.param.name; });
+    support::caseName);
 
 // Pixels written after the picture was drawn show from the next frame on, however alike the
 // frames' calls: the frame shown was rendered with the old pixels.

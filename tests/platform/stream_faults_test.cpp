@@ -24,6 +24,7 @@
 #include "platform/stream.h"
 #include "platform/testing/session.h"
 #include "tests/platform/refused_writes.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NotARegularFile,
                                            KindCase{"LinkToDevice", Kind::kLinkToDevice,
                                                     detail::kNotRegular},
                                            KindCase{"Folder", Kind::kFolder, "Is a directory"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 // A save the disk refuses (a size limit of 2 bytes) ends with the stream error and leaves the
 // old record's bytes, whether the file is replaced or, having a second name, written in place,
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, RefusedSave,
                                            RefusedCase{"InPlaceShort", Bytes{0x2C, 0x01}, true},
                                            RefusedCase{"InPlaceEmpty", Bytes{}, true},
                                            RefusedCase{"InPlaceLong", Bytes(1000, 'x'), true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 // A small disk that another writer fills while the record is being saved: written in place, the
 // record takes the new bytes (its old ones already hold the room); replaced, the new file finds no

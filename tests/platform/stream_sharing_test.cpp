@@ -19,6 +19,7 @@
 
 #include "platform/files/file_access.h"
 #include "tests/platform/players.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         SharingCase{"NoRecordYet", 0775, kRoot, kShared, kNone, kA, kOwn, 0, kB, kCreated, kOwn},
         SharingCase{"NoRecordYetSetGroupIdFolder", 02775, kRoot, kShared, kNone, kA, kOwn, 0, kB,
                     kCreated, kShared}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 // A record the folder will not rename over (here a file mounted on it): the bytes go to the
 // file in place, and no new file stays behind.

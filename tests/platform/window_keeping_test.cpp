@@ -18,6 +18,7 @@
 #include "platform/identity.h"
 #include "platform/input.h"
 #include "platform/testing/session.h"
+#include "tests/support/case_name.h"
 
 namespace platform::detail {
 
@@ -91,8 +92,7 @@ const ParseCase kParseCases[] = {
     {"UpperCaseKey", "SIZE 900 700\n", std::nullopt},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, ParseFile, ::testing::ValuesIn(kParseCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, ParseFile, ::testing::ValuesIn(kParseCases), support::caseName);
 
 TEST(WindowFileText, WhatIsWrittenReadsBack) {
   for (const WindowPlacement& p :
@@ -135,8 +135,7 @@ const BoundCase kBoundCases[] = {
     {"PlaceRightOfEveryDesktop", placed(900, 700, 3190, 100), placement(900, 700)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BoundSize, ::testing::ValuesIn(kBoundCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, BoundSize, ::testing::ValuesIn(kBoundCases), support::caseName);
 
 // Sets an environment variable for one test, or clears it (nullptr); the old value comes back.
 class ScopedEnv {
@@ -194,8 +193,7 @@ const PathCase kPathCases[] = {
     {"HiddenId", "/s", "/home/p", ".game", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Places, StatePath, ::testing::ValuesIn(kPathCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Places, StatePath, ::testing::ValuesIn(kPathCases), support::caseName);
 
 // A headless session with a state folder of its own and a game of 160 x 120 that has an id.
 class KeptWindow : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/platform/refused_writes.h"
+#include "tests/support/case_name.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
 
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 Bytes{0, 0, 0, 0x80}},
                       FaultCase{
                           "DirectoryNamedPnt", Before::kDirectory, {}, 0, true, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 // "./pnt" leads to a device: it is neither read nor written, the run ends as usual with status 0,
 // and one line says which file lost the record and why; the link and everything else stay.

@@ -8,7 +8,7 @@
 
 #include "platform/random.h"
 #include "platform/testing/session.h"
-#include "tests/velmir/cases.h"
+#include "tests/support/case_name.h"
 #include "tests/velmir/deal.h"
 #include "velmir/globals.h"
 #include "velmir/rules.h"
@@ -46,7 +46,7 @@ struct ChoiceCase {
   int sum1, sum2;                  // table sums the last frame computed
   int want;                        // slot played
 };
-VELMIR_PRINT_CASE(ChoiceCase)
+PRINT_CASE_BY_NAME(ChoiceCase)
 
 class CpuChoiceTest : public CpuTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{"TenAheadFirstIsZero", {0, 10}, {}, {}, 5, 15, 1},
                       ChoiceCase{"TenAheadSkipsBlocked", {6, 2, 10}, {}, {6}, 6, 17, 2},
                       ChoiceCase{"FarAheadFirstCard", {1, 10, 10}, {}, {}, 0, 30, 1}),
-    CaseName<ChoiceCase>);
+    support::caseName);
 
 TEST_F(CpuTest, NoPlayableCardEndsTheGame) {
   SetHand(2, {3, 3});
@@ -108,7 +108,7 @@ struct RateCase {
   int sum1, sum2;
   double want;  // share of seeds on which slot 1 is played
 };
-VELMIR_PRINT_CASE(RateCase)
+PRINT_CASE_BY_NAME(RateCase)
 
 class CpuRateTest : public CpuTest, public ::testing::WithParamInterface<RateCase> {};
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         RateCase{"LeadFive", {4, 9}, 0, 5, 0.0}, RateCase{"LeadSix", {4, 9}, 1, 7, 0.2},
         RateCase{"LeadEight", {4, 9}, 0, 8, 0.6}, RateCase{"LeadNine", {4, 9}, 2, 11, 0.8},
         RateCase{"LeadTen", {4, 9}, 0, 10, 1.0}),
-    CaseName<RateCase>);
+    support::caseName);
 
 // In play the generator is seeded with the clock of each frame. Over a run of frames the
 // computer, slightly ahead with a weaker card before its best one, stops early on a real share of

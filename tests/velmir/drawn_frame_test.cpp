@@ -13,8 +13,8 @@
 
 #include "platform/mathx.h"
 #include "platform/random.h"
+#include "tests/support/case_name.h"
 #include "tests/support/draw_calls.h"
-#include "tests/velmir/cases.h"
 #include "tests/velmir/headless.h"
 #include "velmir/globals.h"
 
@@ -31,7 +31,7 @@ struct FrameCase {
   std::function<void(DrawnFrameTest&)> script;  // input, all sent before the first checked frame
   std::vector<int> frames;                      // frames worked out and compared
 };
-VELMIR_PRINT_CASE(FrameCase)
+PRINT_CASE_BY_NAME(FrameCase)
 
 class DrawnFrameTest : public HeadlessTest, public ::testing::WithParamInterface<FrameCase> {
  public:
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   Move(t, 6, {600, 120});
                                 },
                                 {9, 15}}),
-    CaseName<FrameCase>);
+    support::caseName);
 
 }  // namespace
 }  // namespace velmir::test

@@ -9,7 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
-#include "tests/velmir/cases.h"
+#include "tests/support/case_name.h"
 #include "tests/velmir/headless.h"
 #include "velmir/globals.h"
 
@@ -45,7 +45,7 @@ struct StartCase {
   std::string name;
   int start;
 };
-VELMIR_PRINT_CASE(StartCase)
+PRINT_CASE_BY_NAME(StartCase)
 
 class FrameClockTest : public HeadlessTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -93,7 +93,7 @@ TEST_P(FrameClockTest, FramesAndSwaysRunOnSmoothly) {
 INSTANTIATE_TEST_SUITE_P(Clock, FrameClockTest,
                          ::testing::Values(StartCase{"ThreeDaysUp", 259'200'000},
                                            StartCase{"AcrossTheWrap", INT_MAX - 1500}),
-                         CaseName<StartCase>);
+                         support::caseName);
 
 }  // namespace
 }  // namespace velmir::test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/velmir/cases.h"
+#include "tests/support/case_name.h"
 #include "tests/velmir/headless.h"
 #include "velmir/globals.h"
 
@@ -40,7 +40,7 @@ struct OverCase {
   int wantScore1;  // seat 1's points once the table is scored
   std::string verdict, shownScore;
 };
-VELMIR_PRINT_CASE(OverCase)
+PRINT_CASE_BY_NAME(OverCase)
 
 class VerdictScreenTest : public GameOverTest, public ::testing::WithParamInterface<OverCase> {};
 
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OverCase{"LargerScoreIsSeatTwos", 5, 25, 4, "PL2 Win", "25"},
                       // Behind before the table is scored, ahead after it.
                       OverCase{"TableTurnsTheGame", 11, 7, 10, "PL1 Win", "10"}),
-    CaseName<OverCase>);
+    support::caseName);
 
 TEST_F(GameOverTest, WrongTextsAreToldApart) {
   PlayLastCard(11, 0);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/velmir/cases.h"
+#include "tests/support/case_name.h"
 #include "tests/velmir/headless.h"
 #include "velmir/globals.h"
 #include "velmir/rules.h"
@@ -110,7 +110,7 @@ struct TrickPressCase {
   Point press;
   bool seat2Plays;  // the same press plays seat 2's card
 };
-VELMIR_PRINT_CASE(TrickPressCase)
+PRINT_CASE_BY_NAME(TrickPressCase)
 
 class TrickPressTest : public GameTest, public ::testing::WithParamInterface<TrickPressCase> {};
 
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Game, TrickPressTest,
                                            TrickPressCase{"OnLeadsOwnCard", HandPlace(1, 1), false},
                                            TrickPressCase{"OnNextLeadsCardPlaysIt", HandPlace(2, 2),
                                                           true}),
-                         CaseName<TrickPressCase>);
+                         support::caseName);
 
 // --- scrolling ---
 
@@ -163,7 +163,7 @@ struct ScrollCase {
   int wantSc;
   int wantFirst;  // card shown in place 1; the next places follow round the hand of 55
 };
-VELMIR_PRINT_CASE(ScrollCase)
+PRINT_CASE_BY_NAME(ScrollCase)
 
 class ScrollTest : public GameTest, public ::testing::WithParamInterface<ScrollCase> {};
 
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Game, ScrollTest,
                                            ScrollCase{"LeftOne", kLeftArrowSeat1, 2, -1, 55},
                                            ScrollCase{"LeftEight", kLeftArrowSeat1, 9, -8, 48},
                                            ScrollCase{"LeftWraps", kLeftArrowSeat1, 61, -60, 51}),
-                         CaseName<ScrollCase>);
+                         support::caseName);
 
 // --- score boxes ---
 

@@ -13,8 +13,8 @@
 #include "platform/input.h"
 #include "platform/speech.h"
 #include "platform/testing/session.h"
+#include "tests/support/case_name.h"
 #include "tests/support/spoken_lines.h"
-#include "tests/velmir/cases.h"
 #include "tests/velmir/headless.h"
 #include "velmir/globals.h"
 
@@ -35,7 +35,7 @@ struct HelpCase {
   std::vector<std::string> drawn;  // lines of the drawn page, signs and all
   std::string closed;              // said as help closes
 };
-VELMIR_PRINT_CASE(HelpCase)
+PRINT_CASE_BY_NAME(HelpCase)
 
 class HelpBySpeech : public HeadlessTest, public ::testing::WithParamInterface<HelpCase> {
  protected:
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"  F1 or Back: this help.  F11: full screen.  Ctrl+S: speech on or off.",
                   "  With speech on: T reads the trick, S the scores and winner, H the hands."},
                  "New game against the computer"}),
-    CaseName<HelpCase>);
+    support::caseName);
 
 }  // namespace
 }  // namespace velmir::test

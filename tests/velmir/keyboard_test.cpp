@@ -11,8 +11,8 @@
 
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/focus_ring.h"
-#include "tests/velmir/cases.h"
 #include "tests/velmir/headless.h"
 #include "velmir/game.h"
 #include "velmir/globals.h"
@@ -63,7 +63,7 @@ struct StartCase {
   std::vector<int> keys;
   int screen;  // -1: the program ended
 };
-VELMIR_PRINT_CASE(StartCase)
+PRINT_CASE_BY_NAME(StartCase)
 
 class StartScreenKeys : public KeyboardTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"Space", {kKeyDown, kKeyDown, kKeySpace}, kTwoPlayerGame},
         StartCase{
             "LeftAndRightGoNowhere", {kKeyDown, kKeyRight, kKeyLeft, kKeyEnter}, kOnePlayerGame}),
-    CaseName<StartCase>);
+    support::caseName);
 
 // Keys typed faster than frames act in the order typed: both keys come in one frame.
 class OneFrameStartKeys : public KeyboardTest, public ::testing::WithParamInterface<StartCase> {};
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartCase{"EnterThenDown", {kKeyEnter, kKeyDown}, kOnePlayerGame},
                       StartCase{"DownThenEnter", {kKeyDown, kKeyEnter}, kTwoPlayerGame},
                       StartCase{"DownEnterUp", {kKeyDown, kKeyEnter, kKeyUp}, kTwoPlayerGame}),
-    CaseName<StartCase>);
+    support::caseName);
 
 // The ring goes under the labels: on the first hand place it crosses "<-" and must not hide it.
 TEST_F(KeyboardTest, TheRingOnTheFirstHandPlaceHidesNoLabel) {
@@ -320,7 +320,7 @@ struct HelpCase {
   int screen;
   const char* line;  // a line of the keys of that screen
 };
-VELMIR_PRINT_CASE(HelpCase)
+PRINT_CASE_BY_NAME(HelpCase)
 
 class HelpOnEachScreen : public KeyboardTest, public ::testing::WithParamInterface<HelpCase> {};
 
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "  Left, Right (D-pad, left stick): along the hand, scrolling at its ends."},
         HelpCase{"GameOver", kGameOver,
                  "  A click, Enter, Space or A: a new game against the computer."}),
-    CaseName<HelpCase>);
+    support::caseName);
 
 // The start screen moves by itself: cards glide onto their arc, the emblem sways. Help holds
 // all of it for ten seconds; the Escape that closes it does not end the program.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/velmir/cases.h"
+#include "tests/support/case_name.h"
 #include "tests/velmir/deal.h"
 #include "velmir/globals.h"
 #include "velmir/screens.h"
@@ -25,7 +25,7 @@ struct BlkdCase {
   std::vector<int> own, opponent;  // table rows, oldest first
   std::array<int, 4> want;
 };
-VELMIR_PRINT_CASE(BlkdCase)
+PRINT_CASE_BY_NAME(BlkdCase)
 
 class BlkdTest : public DealTest, public ::testing::WithParamInterface<BlkdCase> {};
 
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlkdCase{"OpponentTwoLatest", 1, {}, {2, 5, 9}, {-1, -1, 9, 5}},
                       BlkdCase{"SeatTwoBothRows", 2, {1, 6}, {8, 0, 10}, {-1, 6, 10, 0}},
                       BlkdCase{"FullTrick", 1, {1, 2, 3, 4}, {5, 6, 7, 8}, {-1, 4, 8, 7}}),
-    CaseName<BlkdCase>);
+    support::caseName);
 
 // --- PlyCrd ---
 
@@ -56,7 +56,7 @@ struct PlayCase {
   int slot;  // after the deal, slot s of either seat holds face value (s - 1) mod 11
   bool played;
 };
-VELMIR_PRINT_CASE(PlayCase)
+PRINT_CASE_BY_NAME(PlayCase)
 
 class PlyCrdTest : public DealTest, public ::testing::WithParamInterface<PlayCase> {};
 
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayCase{"OpponentSecondLatestBlocks", 2, {}, {7, 9}, 8, false},
                       PlayCase{"OpponentThirdLatestPlayable", 1, {}, {4, 7, 9}, 5, true},
                       PlayCase{"FourCardsOutRefused", 1, {0, 1, 2, 3}, {4, 5, 6, 7}, 11, false}),
-    CaseName<PlayCase>);
+    support::caseName);
 
 struct ShiftCase {
   std::string name;
@@ -100,7 +100,7 @@ struct ShiftCase {
   int out;  // cards the seat already has on the table
   float ox, oy;
 };
-VELMIR_PRINT_CASE(ShiftCase)
+PRINT_CASE_BY_NAME(ShiftCase)
 
 class PlayShiftTest : public DealTest, public ::testing::WithParamInterface<ShiftCase> {};
 
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, PlayShiftTest,
                                            ShiftCase{"SeatOneFourth", 1, 3, 400, 70},
                                            ShiftCase{"SeatTwoFirst", 2, 0, 400, -70},
                                            ShiftCase{"SeatTwoSecond", 2, 1, -400, -70}),
-                         CaseName<ShiftCase>);
+                         support::caseName);
 
 // A seat whose every card is blocked ends the game when it tries to play, whatever else
 // would refuse the play: the playable test comes first.
@@ -129,7 +129,7 @@ struct NoPlayCase {
   std::vector<int> own;  // seat 1's table row; the hand holds only value 3 cards
   int slot;
 };
-VELMIR_PRINT_CASE(NoPlayCase)
+PRINT_CASE_BY_NAME(NoPlayCase)
 
 class NoPlayableTest : public DealTest, public ::testing::WithParamInterface<NoPlayCase> {};
 
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, NoPlayableTest,
                          ::testing::Values(NoPlayCase{"BlockedCard", {}, 1},
                                            NoPlayCase{"EmptySlot", {5}, 40},
                                            NoPlayCase{"TrickFull", {0, 1, 2, 4}, 1}),
-                         CaseName<NoPlayCase>);
+                         support::caseName);
 
 TEST_F(DealTest, SeatWithOnePlayableCardMayStillPlay) {
   SetHand(1, {3, 3, 6});
@@ -171,7 +171,7 @@ struct TrickCase {
   int u1, u2;                     // scores before
   int want1, want2;               // scores after
 };
-VELMIR_PRINT_CASE(TrickCase)
+PRINT_CASE_BY_NAME(TrickCase)
 
 class EndTrkTest : public DealTest, public ::testing::WithParamInterface<TrickCase> {};
 
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TrickCase{"SecondSeatLarger", {1, 2, 3, 4}, {9, 8, 7, 6}, 10, 4, 10, 44},
                       TrickCase{"EqualSumsScoreNothing", {6, 6}, {2, 10}, 7, 9, 7, 9},
                       TrickCase{"EmptyTable", {}, {}, 3, 0, 3, 0}),
-    CaseName<TrickCase>);
+    support::caseName);
 
 TEST_F(DealTest, EndTrkScoresWithTheSumsItIsGiven) {
   Lay(1, {1});
@@ -241,7 +241,7 @@ struct VerdictCase {
   int u1, u2;
   std::string want;
 };
-VELMIR_PRINT_CASE(VerdictCase)
+PRINT_CASE_BY_NAME(VerdictCase)
 
 class VerdictTest : public DealTest, public ::testing::WithParamInterface<VerdictCase> {};
 
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, VerdictTest,
                                            VerdictCase{"SeatTwoAhead", 10, 11, "PL2 Win"},
                                            VerdictCase{"Tie", 20, 20, "PL2 Win"},
                                            VerdictCase{"NoPoints", 0, 0, "PL2 Win"}),
-                         CaseName<VerdictCase>);
+                         support::caseName);
 
 // --- the hand display ---
 
@@ -264,7 +264,7 @@ struct IndexCase {
   std::string name;
   int sc, m, k, want;
 };
-VELMIR_PRINT_CASE(IndexCase)
+PRINT_CASE_BY_NAME(IndexCase)
 
 class HandIndexTest : public ::testing::TestWithParam<IndexCase> {};
 
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Display, HandIndexTest,
                                            IndexCase{"LeftEight", -8, 1, 10, 3},
                                            IndexCase{"LeftPastAWholeTurn", -12, 1, 10, 9},
                                            IndexCase{"SmallHand", -4, 3, 3, 2}),
-                         CaseName<IndexCase>);
+                         support::caseName);
 
 TEST(HandIndex, EveryScrollShowsDistinctConsecutiveCards) {
   for (int k : {1, 3, 8, 10, 55}) {

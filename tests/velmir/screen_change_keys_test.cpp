@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/focus_ring.h"
-#include "tests/velmir/cases.h"
 #include "tests/velmir/headless.h"
 #include "velmir/globals.h"
 
@@ -52,7 +52,7 @@ struct ChangeCase {
   RingAt ring;
   bool closeHelpAfter = false;  // help is open after the keys; Escape closes it before the check
 };
-VELMIR_PRINT_CASE(ChangeCase)
+PRINT_CASE_BY_NAME(ChangeCase)
 
 class ScreenChangeKeys : public HeadlessTest, public ::testing::WithParamInterface<ChangeCase> {
  public:
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"HelpEscapeThenRight", InHelp, {kKeyEscape, kKeyRight}, kOnePlayerGame, Hand(2)},
         ChangeCase{"HelpRightThenEscape", InHelp, {kKeyRight, kKeyEscape}, kOnePlayerGame, Hand(1)},
         ChangeCase{"HelpF1ThenRight", InHelp, {kKeyF1, kKeyRight}, kOnePlayerGame, Hand(2)}),
-    CaseName<ChangeCase>);
+    support::caseName);
 
 }  // namespace
 }  // namespace velmir::test

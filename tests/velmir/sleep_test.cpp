@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/shown_pictures.h"
 #include "tests/velmir/headless.h"
 #include "velmir/globals.h"
@@ -111,8 +112,7 @@ const GameCase kGames[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Games, SleepTest, ::testing::ValuesIn(kGames),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Games, SleepTest, ::testing::ValuesIn(kGames), support::caseName);
 
 // A two-player game begun with the pointer where "2Pl" was, between the mover's fourth and fifth
 // hand cards, whose boxes overlap there. The card drawn later is the hovered one: it rises and

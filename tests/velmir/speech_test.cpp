@@ -15,8 +15,8 @@
 
 #include "platform/input.h"
 #include "platform/testing/session.h"
+#include "tests/support/case_name.h"
 #include "tests/support/spoken_lines.h"
-#include "tests/velmir/cases.h"
 #include "tests/velmir/headless.h"
 #include "tests/velmir/spoken_texts.h"
 #include "velmir/game.h"
@@ -61,7 +61,7 @@ struct SayCase {
   std::vector<int> keys;
   std::vector<SpokenLine> said;
 };
-VELMIR_PRINT_CASE(SayCase)
+PRINT_CASE_BY_NAME(SayCase)
 
 class WhatIsSaid : public SpeechTest, public ::testing::WithParamInterface<SayCase> {};
 
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Event(HandLine("Player 1's", {4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}) +
                        " Player 2 holds 54 cards."),
                  Event("Scores: player 1 has 0 points, player 2 has 0 points. Player 1's turn.")}}),
-    CaseName<SayCase>);
+    support::caseName);
 
 // Keys pressed while speech is off are not kept for later: turned on, speech names the screen
 // it finds and the place of the focus, and reads nothing.

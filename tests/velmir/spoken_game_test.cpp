@@ -11,8 +11,8 @@
 #include "platform/input.h"
 #include "platform/speech.h"
 #include "platform/testing/session.h"
+#include "tests/support/case_name.h"
 #include "tests/support/spoken_lines.h"
-#include "tests/velmir/cases.h"
 #include "tests/velmir/headless.h"
 #include "tests/velmir/spoken_texts.h"
 #include "velmir/globals.h"
@@ -100,7 +100,7 @@ struct EndCase {
   int seat2Score;       // seat 1 ends with its last card, a 10, which takes 10 from the table
   const char* verdict;  // the screen shows "PL2 Win" on a tie
 };
-VELMIR_PRINT_CASE(EndCase)
+PRINT_CASE_BY_NAME(EndCase)
 
 class GameEnd : public SpokenGameTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, GameEnd,
                          ::testing::Values(EndCase{"SeatOneAhead", 0, "Player 1 wins."},
                                            EndCase{"Tie", 10, "Player 2 wins on a tie."},
                                            EndCase{"SeatTwoAhead", 25, "Player 2 wins."}),
-                         CaseName<EndCase>);
+                         support::caseName);
 
 // Seat 1 holds two 0s and plays one; seat 2 plays a 1; seat 1's other 0 repeats its own latest
 // card, so trying it ends the game.

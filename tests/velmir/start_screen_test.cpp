@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/velmir/cases.h"
+#include "tests/support/case_name.h"
 #include "tests/velmir/headless.h"
 #include "velmir/globals.h"
 
@@ -21,7 +21,7 @@ struct LandingCase {
   int card;
   float x, y, rot;
 };
-VELMIR_PRINT_CASE(LandingCase)
+PRINT_CASE_BY_NAME(LandingCase)
 
 class FlyInTest : public HeadlessTest, public ::testing::WithParamInterface<LandingCase> {};
 
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(StartScreen, FlyInTest,
                          ::testing::Values(LandingCase{"Card1", 1, 822.9f, 434.5f, 38.7f},
                                            LandingCase{"Card7", 7, 431.4f, 270.6f, 3.3f},
                                            LandingCase{"Card14", 14, -30.3f, 446.9f, -39.2f}),
-                         CaseName<LandingCase>);
+                         support::caseName);
 
 TEST_F(HeadlessTest, StartScreenShowsButtonsEmblemAndFourteenCards) {
   At(5, [] {
@@ -85,7 +85,7 @@ struct HitCase {
   Point pointer;
   int want;  // registry index of the hovered object, 0 for none
 };
-VELMIR_PRINT_CASE(HitCase)
+PRINT_CASE_BY_NAME(HitCase)
 
 class HitBoxTest : public HeadlessTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"OpponentCard", true, {175, 100}, 57},
                       HitCase{"HiddenButtonInGame", true, {400, 385}, 0},
                       HitCase{"ArrowInGame", true, {40, 420}, kLeft}),
-    CaseName<HitCase>);
+    support::caseName);
 
 // --- buttons fire on a press or a hold ---
 
@@ -144,7 +144,7 @@ struct FireCase {
   Point button;
   int wantScreen;  // -1: the program ends
 };
-VELMIR_PRINT_CASE(FireCase)
+PRINT_CASE_BY_NAME(FireCase)
 
 class ButtonTest : public HeadlessTest, public ::testing::WithParamInterface<FireCase> {};
 
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(StartScreen, ButtonTest,
                          ::testing::Values(FireCase{"OnePlayer", kOnePlayerButton, kOnePlayerGame},
                                            FireCase{"TwoPlayer", kTwoPlayerButton, kTwoPlayerGame},
                                            FireCase{"Exit", kExitButton, -1}),
-                         CaseName<FireCase>);
+                         support::caseName);
 
 // --- the pointer ---
 

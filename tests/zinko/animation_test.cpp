@@ -10,6 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/process.h"
+#include "tests/support/case_name.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         TickCase{"MissedTicksAreDropped", false, {{330, 1}, {0, 0}, {0, 0}, {33, 1}}},
         TickCase{"FramePacedCalls", false, {{17, 0}, {16, 1}, {17, 0}, {16, 1}, {17, 0}, {16, 1}}},
         TickCase{"ResetStartsAFreshTimer", true, {{0, 0}, {32, 0}, {1, 1}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 struct DrawCase {
   const char* name;
@@ -152,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Angles, CardDrawTest,
                                            DrawCase{"OpenFullWidth", 120, 180, true},
                                            DrawCase{"OpenAtGridSize", 80, 180, true},
                                            DrawCase{"ClosedAtGridSize", 80, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 TEST_F(ZinkoSessionTest, CardWithoutPicturesDrawsNothing) {
   std::filesystem::remove("d.png");

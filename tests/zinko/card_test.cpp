@@ -8,6 +8,8 @@
 #include <string>
 #include <tuple>
 
+#include "tests/support/case_name.h"
+
 namespace {
 
 using zinko::Knt;
@@ -92,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"VanishingFromClosed", 0, 90, 9}, StepCase{"LastStepHidden", 99, 90, 90},
         StepCase{"ShortOfTheTargetJumps", 175, 180, 180}, StepCase{"StillOpen", 180, 180, 180},
         StepCase{"StillClosed", 0, 0, 0}, StepCase{"StillHidden", 90, 90, 90}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 struct FlipCase {
   const char* name;
@@ -121,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Flips, KntFlipTest,
                                            FlipCase{"HideOpen", 180, 90, 10},
                                            FlipCase{"HideClosed", 0, 90, 10},
                                            FlipCase{"ShowHidden", 90, 180, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 struct TargetCase {
   const char* name;
@@ -145,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Operations, KntTargetTest,
                          ::testing::Values(TargetCase{"Open", &Knt::op, 180},
                                            TargetCase{"Close", &Knt::cl, 0},
                                            TargetCase{"Hide", &Knt::hd, 90}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 struct StateCase {
   const char* name;
@@ -175,6 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"ClosingShowsBack", 81, 0, zinko::kStateClosing, 1, 0},
                       StateCase{"VanishingLikeHidden", 171, 90, zinko::kStateHidden, 1, 1},
                       StateCase{"VanishingFaceDown", 9, 90, zinko::kStateHidden, 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 }  // namespace

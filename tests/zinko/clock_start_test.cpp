@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "tests/support/case_name.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
 #include "zinko/speed.h"
@@ -108,7 +109,7 @@ TEST_P(PaceAcrossTheWrapTest, RoundCardsOpenInTwentyTicksAtSixtyFramesASecond) {
 INSTANTIATE_TEST_SUITE_P(Clock, PaceAcrossTheWrapTest,
                          ::testing::Values(StartCase{"ThreeDaysUp", 259'200'000},
                                            StartCase{"AcrossTheWrap", INT_MAX - 300}),
-                         [](const auto& info) { return info.param.name; });
+                         support::caseName);
 
 }  // namespace
 }  // namespace zinko_test

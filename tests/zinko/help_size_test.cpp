@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/glyph_text.h"
 #include "tests/zinko/zinko_session.h"
 
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, HelpSizeTest,
                                            SizeCase{"threequarters", 768, 576, 1, false, false},
                                            SizeCase{"own", 1024, 768, 1, false, false},
                                            SizeCase{"twopoint4", 2458, 1843, 2, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 // A window made smaller while help shows: the next frame lays the page out for its new size.
 TEST_F(ZinkoSessionTest, HelpFollowsTheWindowSizeWhileItShows) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/focus_ring.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"UpComesBack", {kKeyDown, kKeyDown, kKeyUp, kKeyEnter}, Screen::kMemory},
         MenuCase{"StopsAtTheEnd", {kKeyUp, kKeyDown, kKeyDown, kKeyEnter}, Screen::kSpeed},
         MenuCase{"EnterFirstOnlyShows", {kKeyEnter, kKeyEnter}, Screen::kMemory}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 // Keys typed faster than frames act in the order typed: every case taps its keys in one frame.
 struct OneFrameMenuCase {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, OneFrameMenuKeys,
     ::testing::Values(OneFrameMenuCase{"DownThenEnter", {kKeyDown, kKeyEnter}, Screen::kSpeed},
                       OneFrameMenuCase{"EnterThenDown", {kKeyEnter, kKeyDown}, Screen::kMemory}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 struct OneFrameMemoryCase {
   const char* name;
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OneFrameMemoryCase{"EnterThenRight", {kKeyEnter, kKeyRight}, 0, 1},
                       OneFrameMemoryCase{
                           "RightEnterRight", {kKeyRight, kKeyEnter, kKeyRight}, 1, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 // Zinko-Speed: the ring starts next to the completing card and one frame brings a move and Enter;
 // the completing card is picked only when each key acted in its turn.
@@ -192,7 +193,7 @@ TEST_P(OneFrameSpeedKeys, PickTheCardTheRingStoodOnWhenEnterCame) {
 INSTANTIATE_TEST_SUITE_P(Keys, OneFrameSpeedKeys,
                          ::testing::Values(OneFrameSpeedCase{"MoveThenEnter", true},
                                            OneFrameSpeedCase{"EnterThenMove", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 // After a pick by number key the ring shows where a press deals: the next Enter or Space deals,
 // and held with its repeats it deals once.

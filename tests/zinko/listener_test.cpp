@@ -14,6 +14,7 @@
 
 #include "platform/input.h"
 #include "platform/speech.h"
+#include "tests/support/case_name.h"
 #include "tests/support/spoken_lines.h"
 #include "tests/zinko/heard_cards.h"
 #include "tests/zinko/zinko_session.h"
@@ -295,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlyKeyCase{"InZinkoMemory",
                                    {kKeyDown, kKeyEnter, '3', '1', platform::kKeyEscape, kKeyDown,
                                     kKeyDown}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 // Each round's focus starts on its first offered card, wherever the last pick left it.
 TEST_F(ListenerTest, EachRoundsFocusStartsOnItsFirstCard) {
@@ -398,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GameEndCase{"Equalled", 300,
                                   ", the same as the record; the record 300 holds.", 300},
                       GameEndCase{"Missed", 301, "; the record 301 holds.", 301}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 // A screen says its keys the first time it shows in a run, and after that its name alone.
 TEST_F(ListenerTest, AScreenSaysItsKeysOnceARun) {

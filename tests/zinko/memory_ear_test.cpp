@@ -14,6 +14,7 @@
 
 #include "platform/input.h"
 #include "platform/speech.h"
+#include "tests/support/case_name.h"
 #include "tests/support/spoken_lines.h"
 #include "tests/zinko/heard_cards.h"
 #include "tests/zinko/zinko_session.h"
@@ -125,7 +126,7 @@ TEST_P(WhileCardsTurn, EnterWaitsAndAClickIsIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(Presses, WhileCardsTurn,
                          ::testing::Values(TurningCase{"Enter", true}, TurningCase{"Click", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 // T names each open card by its row and column and its words, in the order they were turned.
 TEST_F(MemoryEarTest, TNamesWhereEachOpenCardLies) {

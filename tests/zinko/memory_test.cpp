@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
 
@@ -201,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                       JudgeCase{"MissJudgedOnAPick", false, JudgeOn::kOpenCard},
                       JudgeCase{"MissJudgedOnAFaceDownCard", false, JudgeOn::kFaceDownCard},
                       JudgeCase{"MissJudgedOnAnEmptyPlace", false, JudgeOn::kEmptyCell}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 TEST_F(ZinkoSessionTest, OpenPicksShowAgainInTheStrip) {
   auto picks = std::make_shared<std::vector<int>>();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/font.h"
+#include "tests/support/case_name.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
 
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Clicks, MenuZoneTest,
                                            ZoneCase{"SpeedBottomRow", {400, 645}, Screen::kSpeed},
                                            ZoneCase{"SpeedBottomEdge", {400, 646}, Screen::kMenu},
                                            ZoneCase{"BottomBand", {400, 700}, Screen::kMenu}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 TEST_F(ZinkoSessionTest, ClickAndEscapeInOnePassEndWithoutAMode) {
   Script script(session);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
 
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                    350,
                    false,
                    std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 using RecordFileErrorTest = ZinkoSessionTest;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/random.h"
+#include "tests/support/case_name.h"
 #include "zinko/frame.h"
 #include "zinko/globals.h"
 
@@ -48,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         TripleCase{"SameCardThrice", 5, 5, 5, 1}, TripleCase{"AnTwoAndOne", 0, 1, 3, 0},
         TripleCase{"AdTwoAndOne", 0, 3, 3, 0}, TripleCase{"FaTwoAndOne", 0, 9, 9, 0},
         TripleCase{"OnlyFmTwoAndOne", 0, 1, 29, 0}, TripleCase{"PairWithItself", 7, 30, 7, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 TEST_F(RulesTest, EveryPairHasExactlyOneThirdCardDifferentFromBoth) {
   for (int a = 0; a < zinko::kDeckSize; ++a) {
@@ -92,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"JustBelowTopEdge", 25, 21, 1}, PointCase{"JustAboveBottomEdge", 25, 59, 1},
         PointCase{"BottomEdge", 25, 60, 0}, PointCase{"TopLeftCorner", 10, 20, 0},
         PointCase{"InsideColumnsAboveBox", 25, 5, 0}, PointCase{"InsideRowsRightOfBox", 45, 40, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 TEST(InRectSizeTest, TooNarrowBoxesHoldNothing) {
   EXPECT_EQ(zinko::inRect(5, 5, 5, 5, 0, 0), 0);

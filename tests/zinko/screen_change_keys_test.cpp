@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/focus_ring.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {kKeyRight, kKeyEscape},
                    Screen::kMemory,
                    kFirstCell}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 }  // namespace
 }  // namespace zinko_test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/shown_pictures.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
@@ -150,8 +151,7 @@ const ScreenCase kScreens[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Screens, SleepTest, ::testing::ValuesIn(kScreens),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screens, SleepTest, ::testing::ValuesIn(kScreens), support::caseName);
 
 // A still Zinko-Speed round across the clock's wrap. A point falls about every 117 ms: starts 15
 // ms apart put some point's due time within a frame before the wrap, and others just after it.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/spoken_lines.h"
 #include "tests/zinko/heard_cards.h"
 #include "tests/zinko/zinko_session.h"
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {'T', 'S', kKeyEnter, kKeyEnter, 'S', 'T'},
                               {event(menuLine(0, 0)), focus("Zinko-Memory"), event(kMemoryLine),
                                event("No cards open.")}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    support::caseName);
 
 TEST_F(SpeechTest, WithSpeechOffNothingIsSaidAndTheReadingKeysAreNotKept) {
   platform::setSpeechOn(false);

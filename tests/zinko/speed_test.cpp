@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/random.h"
+#include "tests/support/case_name.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
 #include "zinko/rules.h"
@@ -138,7 +139,7 @@ TEST_P(SpeedChoiceTest, FirstFrameClick) {
 INSTANTIATE_TEST_SUITE_P(Clicks, SpeedChoiceTest,
                          ::testing::Values(ChoiceCase{"CorrectScoresFull", true, 100},
                                            ChoiceCase{"WrongScoresNothing", false, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 struct MissCase {
   const char* name;
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Points, SpeedBoxTest,
                                            MissCase{"InsideBottomEdge", {600, 659}, true},
                                            MissCase{"LastBoxCorner", {859, 659}, true},
                                            MissCase{"TopCard", {400, 300}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 struct FallCase {
   const char* name;
@@ -241,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, SpeedPointsTest,
                                            FallCase{"PacedAcrossTheWrap", 0, INT_MAX - 3000},
                                            FallCase{"LateFramesAcrossTheWrap", 250,
                                                     INT_MAX - 3000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 TEST_F(ZinkoSessionTest, EscapeMidGameKeepsTheFinishedRoundsAndTheRecord) {
   writeRecordFile({50, 0, 0, 0});

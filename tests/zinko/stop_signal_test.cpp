@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "tests/support/case_name.h"
 #include "tests/zinko/zinko_session.h"
 #include "zinko/globals.h"
 
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                                            StopCase{"HangUpInMemory", SIGHUP, Screen::kMemory},
                                            StopCase{"TerminateInSpeed", SIGTERM, Screen::kSpeed},
                                            StopCase{"InterruptOnTheMenu", SIGINT, Screen::kMenu}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         support::caseName);
 
 }  // namespace
 }  // namespace zinko_test
