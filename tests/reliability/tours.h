@@ -12,12 +12,12 @@
 #include <string>
 
 #include "platform/testing/session.h"
+#include "tests/support/point.h"
 
 namespace reliability {
 
-struct Place {
-  int x, y;
-};
+// A place to click.
+using Place = support::Point;
 
 // velmir, read from the game's state after a frame: the place of a shown hand card of the seat
 // to move that it may play now (chosen with `random` among them), none when no shown card can.

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "platform/testing/session.h"
+#include "tests/support/point.h"
 
 namespace velmir::test {
 
 using platform::testing::Frame;
 
+using support::Point;
+
 // Where display place n (1-8) of seat j's hand lies on a game screen.
-struct Point {
-  int x, y;
-};
 Point HandPlace(int j, int n);
 
 // Places of the buttons and arrows while they show.
