@@ -328,77 +328,50 @@ void windowChanging() {
   if (windowPlaceUnknown()) input().focus.windowChangedAt = microsecondClock();
 }
 
+namespace {
+
+// One key table, read both ways: a run of keys whose codes rise together on both sides, or one
+// key. Where two keys read as one virtual key (either Ctrl), the first is the one typed.
+struct KeyRun {
+  SDL_Keycode first;
+  int firstVirtual;
+  int count;
+};
+constexpr KeyRun kKeyTable[] = {
+    {SDLK_a, 'A', 26},
+    {SDLK_0, '0', 10},
+    {SDLK_F1, 112, 12},
+    {SDLK_BACKSPACE, 8, 1},
+    {SDLK_TAB, 9, 1},
+    {SDLK_RETURN, 13, 1},
+    {SDLK_ESCAPE, kKeyEscape, 1},
+    {SDLK_SPACE, 32, 1},
+    {SDLK_LEFT, 37, 1},
+    {SDLK_UP, 38, 1},
+    {SDLK_RIGHT, 39, 1},
+    {SDLK_DOWN, 40, 1},
+    {SDLK_DELETE, 46, 1},
+    {SDLK_LCTRL, kVirtualControl, 1},
+    {SDLK_RCTRL, kVirtualControl, 1},
+    {SDLK_PAGEUP, kVirtualPageUp, 1},
+    {SDLK_PAGEDOWN, kVirtualPageDown, 1},
+};
+
+}  // namespace
+
 int virtualKeyOf(SDL_Keycode key) {
-  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
-  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
-  if (key >= SDLK_F1 && key <= SDLK_F12) return 112 + (key - SDLK_F1);
-  switch (key) {
-    case SDLK_BACKSPACE:
-      return 8;
-    case SDLK_TAB:
-      return 9;
-    case SDLK_RETURN:
-      return 13;
-    case SDLK_ESCAPE:
-      return kKeyEscape;
-    case SDLK_SPACE:
-      return 32;
-    case SDLK_LEFT:
-      return 37;
-    case SDLK_UP:
-      return 38;
-    case SDLK_RIGHT:
-      return 39;
-    case SDLK_DOWN:
-      return 40;
-    case SDLK_DELETE:
-      return 46;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-      return kVirtualControl;
-    case SDLK_PAGEUP:
-      return kVirtualPageUp;
-    case SDLK_PAGEDOWN:
-      return kVirtualPageDown;
-    default:
-      return 0;
-  }
+  for (const KeyRun& run : kKeyTable)
+    if (key >= run.first && key - run.first < run.count)
+      return run.firstVirtual + (key - run.first);
+  return 0;
 }
 
 SDL_Keycode sdlKeyOf(int virtualKey) {
-  if (virtualKey >= 'A' && virtualKey <= 'Z') return SDLK_a + (virtualKey - 'A');
-  if (virtualKey >= '0' && virtualKey <= '9') return SDLK_0 + (virtualKey - '0');
-  if (virtualKey >= 112 && virtualKey <= 123) return SDLK_F1 + (virtualKey - 112);
-  switch (virtualKey) {
-    case 8:
-      return SDLK_BACKSPACE;
-    case 9:
-      return SDLK_TAB;
-    case 13:
-      return SDLK_RETURN;
-    case kKeyEscape:
-      return SDLK_ESCAPE;
-    case 32:
-      return SDLK_SPACE;
-    case 37:
-      return SDLK_LEFT;
-    case 38:
-      return SDLK_UP;
-    case 39:
-      return SDLK_RIGHT;
-    case 40:
-      return SDLK_DOWN;
-    case 46:
-      return SDLK_DELETE;
-    case kVirtualControl:
-      return SDLK_LCTRL;
-    case kVirtualPageUp:
-      return SDLK_PAGEUP;
-    case kVirtualPageDown:
-      return SDLK_PAGEDOWN;
-    default:
-      return SDLK_UNKNOWN;
+  for (const KeyRun& run : kKeyTable) {
+    if (virtualKey >= run.firstVirtual && virtualKey - run.firstVirtual < run.count)
+      return run.first + (virtualKey - run.firstVirtual);
   }
+  return SDLK_UNKNOWN;
 }
 
 }  // namespace detail
