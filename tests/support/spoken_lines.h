@@ -24,4 +24,20 @@ inline std::string shown(const std::vector<platform::testing::SpokenLine>& lines
   return text;
 }
 
+// A test fixture that starts with speech on and nothing left of what was said before it, and
+// turns speech off at its end: the headless tests of what a game says, over their own fixture.
+template <typename Base>
+class WithSpeech : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    platform::testing::takeSpoken();
+    platform::setSpeechOn(true);
+  }
+  void TearDown() override {
+    platform::setSpeechOn(false);
+    Base::TearDown();
+  }
+};
+
 }  // namespace support

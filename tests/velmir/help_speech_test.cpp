@@ -37,18 +37,8 @@ struct HelpCase {
 };
 PRINT_CASE_BY_NAME(HelpCase)
 
-class HelpBySpeech : public HeadlessTest, public ::testing::WithParamInterface<HelpCase> {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    platform::testing::takeSpoken();
-    platform::setSpeechOn(true);
-  }
-  void TearDown() override {
-    platform::setSpeechOn(false);
-    HeadlessTest::TearDown();
-  }
-};
+class HelpBySpeech : public support::WithSpeech<HeadlessTest>,
+                     public ::testing::WithParamInterface<HelpCase> {};
 
 const std::vector<std::string> kSpeechKeys = {
     "F1 or the pad's Back shows this help, F11 fills the screen, and Control with S turns speech "

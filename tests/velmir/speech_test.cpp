@@ -42,18 +42,7 @@ constexpr auto Event = support::event;
 constexpr auto Focus = support::focus;
 constexpr auto Shown = support::shown;
 
-class SpeechTest : public HeadlessTest {
- protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    platform::testing::takeSpoken();
-    platform::setSpeechOn(true);
-  }
-  void TearDown() override {
-    platform::setSpeechOn(false);
-    HeadlessTest::TearDown();
-  }
-};
+class SpeechTest : public support::WithSpeech<HeadlessTest> {};
 
 struct SayCase {
   const char* name;

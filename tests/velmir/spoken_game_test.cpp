@@ -36,18 +36,8 @@ constexpr auto Event = support::event;
 constexpr auto Focus = support::focus;
 constexpr auto Shown = support::shown;
 
-class SpokenGameTest : public HeadlessTest {
+class SpokenGameTest : public support::WithSpeech<HeadlessTest> {
  protected:
-  void SetUp() override {
-    HeadlessTest::SetUp();
-    platform::testing::takeSpoken();
-    platform::setSpeechOn(true);
-  }
-  void TearDown() override {
-    platform::setSpeechOn(false);
-    HeadlessTest::TearDown();
-  }
-
   // What was said from now on, taken after frame `frame`.
   void Said(int frame, Lines& into) {
     At(frame, [&into] {

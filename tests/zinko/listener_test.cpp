@@ -29,18 +29,7 @@ using platform::testing::SpokenLine;
 
 constexpr auto shown = support::shown;
 
-class ListenerTest : public ZinkoSessionTest {
- protected:
-  void SetUp() override {
-    ZinkoSessionTest::SetUp();
-    platform::testing::takeSpoken();
-    platform::setSpeechOn(true);
-  }
-  void TearDown() override {
-    platform::setSpeechOn(false);
-    ZinkoSessionTest::TearDown();
-  }
-};
+class ListenerTest : public support::WithSpeech<ZinkoSessionTest> {};
 
 // What a listener of Zinko-Speed has heard: every line, and the running round as its lines
 // told it (its number, the pair on top and the four offered cards).

@@ -30,17 +30,8 @@ using platform::testing::SpokenLine;
 
 constexpr auto shown = support::shown;
 
-class MemoryEarTest : public ZinkoSessionTest {
+class MemoryEarTest : public support::WithSpeech<ZinkoSessionTest> {
  protected:
-  void SetUp() override {
-    ZinkoSessionTest::SetUp();
-    platform::testing::takeSpoken();
-    platform::setSpeechOn(true);
-  }
-  void TearDown() override {
-    platform::setSpeechOn(false);
-    ZinkoSessionTest::TearDown();
-  }
   // Everything said so far, kept.
   const std::vector<SpokenLine>& heard() {
     for (SpokenLine& line : platform::testing::takeSpoken()) heard_.push_back(std::move(line));

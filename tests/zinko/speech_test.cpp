@@ -54,18 +54,7 @@ const std::string kMemoryLine =
 const std::string kSpeedLine =
     "Zinko-Speed. Left and Right choose, Enter or 1 to 4 picks, S score, F1 help.";
 
-class SpeechTest : public ZinkoSessionTest {
- protected:
-  void SetUp() override {
-    ZinkoSessionTest::SetUp();
-    platform::testing::takeSpoken();
-    platform::setSpeechOn(true);
-  }
-  void TearDown() override {
-    platform::setSpeechOn(false);
-    ZinkoSessionTest::TearDown();
-  }
-};
+class SpeechTest : public support::WithSpeech<ZinkoSessionTest> {};
 
 struct SayCase {
   const char* name;
