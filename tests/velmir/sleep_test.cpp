@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/asleep_against_awake.h"
 #include "tests/support/case_name.h"
 #include "tests/support/shown_pictures.h"
 #include "tests/velmir/headless.h"
@@ -21,9 +22,7 @@ constexpr int kLastFrame = 1500;
 constexpr Point kRestingPointer{600, 300};  // over the table's empty middle
 
 struct Outcome {
-  std::vector<std::size_t> shown;  // the picture on screen after each frame, by hash
-  int clock = 0;
-  int slept = 0;
+  support::StillRun run;
   std::vector<float> objects;  // every object's place, shift and alpha
   std::vector<int> game;       // screen, turn, sums and scores
 };
@@ -35,16 +34,16 @@ struct GameCase {
   int clockStart = platform::testing::kDefaultClockStart;
 };
 
-class SleepTest : public HeadlessTest, public ::testing::WithParamInterface<GameCase> {
+class SleepTest : public support::AsleepAgainstAwake<HeadlessTest>,
+                  public ::testing::WithParamInterface<GameCase> {
  public:
   using HeadlessTest::At;
   using HeadlessTest::ClickAt;
   using HeadlessTest::session;
 
  protected:
-  Outcome play(bool sleep) {
+  Outcome play() {
     Outcome out;
-    session.setSleepWhenStill(sleep);
     session.setClock(GetParam().clockStart);
     support::ShownPictures pictures(session);
     for (int frame = 1; frame < kLastFrame; ++frame) {
@@ -52,9 +51,7 @@ class SleepTest : public HeadlessTest, public ::testing::WithParamInterface<Game
     }
     GetParam().play(*this);
     RunTo(kLastFrame);
-    out.clock = session.clockNow();
-    out.slept = session.framesSlept();
-    out.shown = pictures.hashes();
+    out.run = stillRun(pictures);
     for (const o* obj : objs) {
       if (!obj) continue;
       out.objects.insert(out.objects.end(), {obj->px, obj->py, obj->ox, obj->oy, obj->a});
@@ -65,19 +62,12 @@ class SleepTest : public HeadlessTest, public ::testing::WithParamInterface<Game
 };
 
 TEST_P(SleepTest, ShowsTheSameFramesAndEndsTheSameAsAnAwakeRun) {
-  const Outcome awake = play(false);
-  TearDown();
-  session.restart();
-  SetUp();
-  const Outcome asleep = play(true);
+  const auto [awake, asleep] = awakeThenAsleep([this] { return play(); });
 
-  EXPECT_EQ(awake.slept, 0);
-  EXPECT_GT(asleep.slept, kLastFrame / 4) << "frames slept of " << kLastFrame;
-  EXPECT_EQ(asleep.clock, awake.clock);
+  support::expectSameAsAwake(awake.run, asleep.run);
+  EXPECT_GT(asleep.run.slept, kLastFrame / 4) << "frames slept of " << kLastFrame;
   EXPECT_EQ(asleep.game, awake.game);
   EXPECT_EQ(asleep.objects, awake.objects);
-  // After every frame, the same picture on screen.
-  EXPECT_TRUE(support::sameFrameByFrame(asleep.shown, awake.shown));
 }
 
 void PlayFourCards(SleepTest& t) {

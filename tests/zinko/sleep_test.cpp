@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "tests/support/asleep_against_awake.h"
 #include "tests/support/case_name.h"
 #include "tests/support/shown_pictures.h"
 #include "tests/zinko/zinko_session.h"
@@ -19,13 +20,11 @@ namespace {
 
 // What a run showed and left.
 struct Outcome {
-  std::vector<std::size_t> shown;  // the picture on screen after each frame, by hash
+  support::StillRun run;
   int status = 0;
   int framesShown = 0;
-  int clock = 0;
   int record = 0, lastTotal = 0, attempts = 0;
   std::vector<int> angles;  // every card's flip angle and target
-  int slept = 0;
 };
 
 struct ScreenCase {
@@ -34,11 +33,11 @@ struct ScreenCase {
   int clockStart = platform::testing::kDefaultClockStart;
 };
 
-class SleepTest : public ZinkoSessionTest, public ::testing::WithParamInterface<ScreenCase> {
+class SleepTest : public support::AsleepAgainstAwake<ZinkoSessionTest>,
+                  public ::testing::WithParamInterface<ScreenCase> {
  protected:
-  Outcome play(bool sleep) {
+  Outcome play() {
     Outcome out;
-    session.setSleepWhenStill(sleep);
     session.setClock(GetParam().clockStart);
     support::ShownPictures pictures(session);
     everyFrame = [&pictures](int frame) { pictures.note(frame); };
@@ -46,7 +45,6 @@ class SleepTest : public ZinkoSessionTest, public ::testing::WithParamInterface<
     GetParam().play(script);
     out.status = runProgram(script, 6000);
     out.framesShown = session.framesShown();
-    out.clock = session.clockNow();
     out.record = zinko::record;
     out.lastTotal = zinko::lastTotal;
     out.attempts = zinko::attempts;
@@ -54,32 +52,24 @@ class SleepTest : public ZinkoSessionTest, public ::testing::WithParamInterface<
       out.angles.push_back(card.r);
       out.angles.push_back(card.rt);
     }
-    out.slept = session.framesSlept();
-    out.shown = pictures.hashes();
+    out.run = stillRun(pictures);
     everyFrame = nullptr;
     return out;
   }
 };
 
 TEST_P(SleepTest, ShowsTheSameFramesAndEndsTheSameAsAnAwakeRun) {
-  const Outcome awake = play(false);
-  TearDown();
-  session.restart();
-  SetUp();
-  const Outcome asleep = play(true);
+  const auto [awake, asleep] = awakeThenAsleep([this] { return play(); });
 
-  EXPECT_EQ(awake.slept, 0);
+  support::expectSameAsAwake(awake.run, asleep.run);
   // Much of each script is still screens: the sleeping run must have slept through them.
-  EXPECT_GT(asleep.slept, asleep.framesShown / 3) << "frames slept of " << asleep.framesShown;
+  EXPECT_GT(asleep.run.slept, asleep.framesShown / 3) << "frames slept of " << asleep.framesShown;
   EXPECT_EQ(asleep.status, awake.status);
   EXPECT_EQ(asleep.framesShown, awake.framesShown);
-  EXPECT_EQ(asleep.clock, awake.clock);
   EXPECT_EQ(asleep.record, awake.record);
   EXPECT_EQ(asleep.lastTotal, awake.lastTotal);
   EXPECT_EQ(asleep.attempts, awake.attempts);
   EXPECT_EQ(asleep.angles, awake.angles);
-  // After every frame, the same picture on screen.
-  EXPECT_TRUE(support::sameFrameByFrame(asleep.shown, awake.shown));
 }
 
 const ScreenCase kScreens[] = {
