@@ -20,12 +20,12 @@ bool mayFollow(const struct stat& link, const struct stat& folder) {
   return link.st_uid == folder.st_uid;
 }
 
+}  // namespace
+
 std::string folderOf(const std::filesystem::path& file) {
   const std::string folder = file.parent_path().string();
   return folder.empty() ? "." : folder;
 }
-
-}  // namespace
 
 std::string errorText(int error) {
   return std::strerror(error ? error : EIO);

@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 namespace platform::detail {
@@ -41,5 +42,8 @@ int openJudged(const FileLookup& file, int flags, std::string& why);
 
 // The system's text for an error number.
 std::string errorText(int error);
+
+// The folder a file lies in: "." for a bare name.
+std::string folderOf(const std::filesystem::path& file);
 
 }  // namespace platform::detail

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/files/file_access.h"
+
 namespace platform::detail {
 
 namespace {
@@ -46,11 +48,6 @@ bool lockWhole(int fd, short type) {
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-}
-
-std::string folderOf(const std::string& file) {
-  const std::string folder = std::filesystem::path(file).parent_path().string();
-  return folder.empty() ? "." : folder;
 }
 
 // Gives the new file the old one's owner, group and mode, and checks that they held: the system
