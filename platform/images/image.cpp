@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/render/atlas.h"
+#include "platform/frame/state.h"
 #include "platform/images/image_cells.h"
 #include "platform/images/image_textures.h"
 #include "platform/images/picture_file.h"
 #include "platform/images/png_decode.h"
-#include "platform/frame/state.h"
+#include "platform/render/atlas.h"
+#include "platform/render/renderer_setup.h"
 
 namespace platform {
 
@@ -57,13 +58,9 @@ std::unique_ptr<TImage> loadCells(const std::string& path, int cellWidth, int ce
 }
 
 SDL_Texture* upload(const std::vector<std::uint8_t>& rgba, int width, int height, bool filtered) {
-  SDL_Renderer* renderer = detail::display().renderer;
-  if (!renderer) return nullptr;
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4);
-  SDL_SetTextureScaleMode(texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+      detail::makeTexture(detail::display().renderer, width, height, {.smooth = filtered});
+  if (texture) SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4);
   return texture;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/frame/state.h"
+#include "platform/render/renderer_setup.h"
 #include "platform/session/window_system.h"
 #include "platform/sound/sound_inside.h"
 #include "platform/speech.h"
@@ -313,15 +314,12 @@ DesktopPoint desktopPointer(int gameX, int gameY) {
   // scaled, past the bars.
   int windowX = 0, windowY = 0;
   if (d.window && !windowPlaceUnknown()) SDL_GetWindowPosition(d.window, &windowX, &windowY);
-  float scaleX = 1, scaleY = 1;
+  const SDL_FPoint scale = renderScale();
   SDL_Rect viewport{};
-  if (d.renderer) {
-    SDL_RenderGetScale(d.renderer, &scaleX, &scaleY);
-    SDL_RenderGetViewport(d.renderer, &viewport);
-  }
-  return {windowX + (gameX + viewport.x) * static_cast<double>(scaleX),
-          windowY + (gameY + viewport.y) * static_cast<double>(scaleY),
-          std::max(1.0, static_cast<double>(std::max(scaleX, scaleY)))};
+  if (d.renderer) SDL_RenderGetViewport(d.renderer, &viewport);
+  return {windowX + (gameX + viewport.x) * static_cast<double>(scale.x),
+          windowY + (gameY + viewport.y) * static_cast<double>(scale.y),
+          std::max(1.0, static_cast<double>(std::max(scale.x, scale.y)))};
 }
 
 void windowChanging() {

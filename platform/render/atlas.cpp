@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/frame/state.h"
+#include "platform/render/renderer_setup.h"
 
 namespace platform {
 
@@ -44,13 +45,10 @@ void TextureAtlas::reset(bool destroyTextures) {
 }
 
 TextureAtlas::Page* TextureAtlas::newPage(bool filtered, const ShelfSpace& size) {
-  SDL_Renderer* renderer = detail::display().renderer;
-  if (!renderer || size.width <= 0) return nullptr;
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, size.width, size.height);
+  if (size.width <= 0) return nullptr;
+  SDL_Texture* texture = detail::makeTexture(detail::display().renderer, size.width, size.height,
+                                             {.smooth = filtered});
   if (!texture) return nullptr;
-  SDL_SetTextureScaleMode(texture, filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   Page fresh;
   fresh.texture = texture;
   fresh.filtered = filtered;

@@ -5,8 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "platform/render/clip.h"
 #include "platform/frame/state.h"
+#include "platform/render/clip.h"
+#include "platform/render/renderer_setup.h"
 
 namespace platform {
 
@@ -93,10 +94,9 @@ float TCanvasDriver::softwareSide(SDL_Texture* texture) const {
   if (!cutAtEdges_ || !texture ||
       SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) != 0)
     return 0;
-  float scaleX = 1, scaleY = 1;
-  if (SDL_Renderer* renderer = detail::display().renderer)
-    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-  const double scale = std::max({1.0, static_cast<double>(scaleX), static_cast<double>(scaleY)});
+  const SDL_FPoint renderScale = detail::renderScale();
+  const double scale =
+      std::max({1.0, static_cast<double>(renderScale.x), static_cast<double>(renderScale.y)});
   return static_cast<float>(
       std::sqrt(std::ldexp(1.0, 28) / std::max({textureWidth, textureHeight, 1})) / scale);
 }
@@ -246,10 +246,8 @@ bool TCanvasDriver::addTexelPieces(Batch& batch, SDL_Texture* texture, const SDL
   if (!turnedMapping(first[0], first[1], first[2])) return false;
   const std::optional<TexelMap> firstMap = texelMapOf(first, textureWidth, textureHeight);
   if (!firstMap) return false;
-  float scaleX = 1, scaleY = 1;
-  if (SDL_Renderer* renderer = detail::display().renderer)
-    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-  const double scale = std::min(scaleX, scaleY);
+  const SDL_FPoint renderScale = detail::renderScale();
+  const double scale = std::min(renderScale.x, renderScale.y);
   const double alongU = std::hypot(firstMap->xu, firstMap->yu) * scale;
   const double alongV = std::hypot(firstMap->xv, firstMap->yv) * scale;
   // The corners' float places make an exact enlargement come out a hair short of it.

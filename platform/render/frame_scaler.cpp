@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/frame/state.h"
+#include "platform/render/renderer_setup.h"
 
 namespace platform {
 
@@ -10,12 +11,11 @@ namespace {
 
 // A picture the renderer draws into, smoothed when it is scaled and copied over what is there.
 SDL_Texture* makeStage(SDL_Renderer* renderer, int width, int height) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_TARGET, width, height);
-  if (!texture) return nullptr;
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  return texture;
+  return detail::makeTexture(renderer, width, height,
+                             {.format = SDL_PIXELFORMAT_ARGB8888,
+                              .access = SDL_TEXTUREACCESS_TARGET,
+                              .smooth = true,
+                              .blend = SDL_BLENDMODE_NONE});
 }
 
 }  // namespace
