@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/render/edge_pixels.h"
+
 namespace platform {
 
 namespace {
@@ -87,14 +89,11 @@ std::vector<std::uint8_t> layOutCells(const PixelSheet& sheet, const CellGrid& g
 
 void fillGutter(const PixelSheet& sheet, int left, int top, int width, int height, int gutter) {
   if (gutter <= 0) return;
-  for (int y = -gutter; y < height + gutter; ++y) {
-    const bool edgeRow = y < 0 || y >= height;
-    for (int x = -gutter; x < width + gutter; ++x) {
-      if (!edgeRow && x == 0) x = width;  // the inside stays as it is
-      const int sourceX = std::clamp(x, 0, width - 1), sourceY = std::clamp(y, 0, height - 1);
-      std::memcpy(sheet.at(left + x, top + y), sheet.at(left + sourceX, top + sourceY), 4);
-    }
-  }
+  const auto stride = static_cast<std::size_t>(sheet.width) * 4;
+  const detail::PixelRows cell{sheet.at(left, top), width, height, stride};
+  // The gutter lies outside the cell: the cell's own pixels are read, never overwritten.
+  for (const detail::PixelBlock& block : detail::borderBlocks(width, height, gutter))
+    detail::copyExtended(cell, block, sheet.at(left + block.x, top + block.y), stride);
 }
 
 }  // namespace platform

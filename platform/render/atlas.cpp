@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/frame/state.h"
+#include "platform/render/edge_pixels.h"
 #include "platform/render/renderer_setup.h"
 
 namespace platform {
@@ -16,20 +17,18 @@ BlockSize bordered(int width, int height) {
   return BlockSize{width + 2 * TextureAtlas::kBorder, height + 2 * TextureAtlas::kBorder};
 }
 
+detail::PixelRows rowsOf(const AtlasPicture& picture) {
+  return {picture.rgba, picture.width, picture.height, static_cast<std::size_t>(picture.stride)};
+}
+
 // Copies the picture into `page` (pageStride bytes a row) with its inside at (left, top),
 // surrounded by a border of copies of its edge pixels.
 void copyBordered(std::uint8_t* page, std::size_t pageStride, int left, int top,
                   const AtlasPicture& picture) {
   const int b = TextureAtlas::kBorder;
-  for (int y = -b; y < picture.height + b; ++y) {
-    const int sourceY = std::clamp(y, 0, picture.height - 1);
-    const std::uint8_t* source = picture.rgba + static_cast<std::size_t>(sourceY) * picture.stride;
-    std::uint8_t* row = page + static_cast<std::size_t>(top + y) * pageStride + (left - b) * 4;
-    for (int x = 0; x < b; ++x) std::copy_n(source, 4, row + x * 4);
-    std::copy_n(source, static_cast<std::size_t>(picture.width) * 4, row + b * 4);
-    const std::uint8_t* last = source + (picture.width - 1) * 4;
-    for (int x = 0; x < b; ++x) std::copy_n(last, 4, row + (b + picture.width + x) * 4);
-  }
+  detail::copyExtended(rowsOf(picture), {-b, -b, picture.width + 2 * b, picture.height + 2 * b},
+                       page + static_cast<std::size_t>(top - b) * pageStride + (left - b) * 4,
+                       pageStride);
 }
 
 }  // namespace
@@ -177,23 +176,14 @@ void TextureAtlas::update(const TextureRegion& region, const std::uint8_t* rgba,
   // large picture needs no second copy in memory.
   const SDL_Rect inside{region.x, region.y, width, height};
   SDL_UpdateTexture(region.texture, &inside, rgba, stride);
-  const int b = kBorder;
-  auto strip = [&](int left, int top, int w, int h) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const int sourceX = std::min(std::max(left + x - region.x, 0), width - 1);
-        const int sourceY = std::min(std::max(top + y - region.y, 0), height - 1);
-        std::copy_n(rgba + static_cast<std::size_t>(sourceY) * stride + sourceX * 4, 4,
-                    pixels.data() + (static_cast<std::size_t>(y) * w + x) * 4);
-      }
-    const SDL_Rect rect{left, top, w, h};
-    SDL_UpdateTexture(region.texture, &rect, pixels.data(), w * 4);
-  };
-  strip(region.x - b, region.y - b, width + 2 * b, b);       // above, corners included
-  strip(region.x - b, region.y + height, width + 2 * b, b);  // below
-  strip(region.x - b, region.y, b, height);                  // left
-  strip(region.x + width, region.y, b, height);              // right
+  const AtlasPicture picture{rgba, width, height, stride};
+  for (const detail::PixelBlock& block : detail::borderBlocks(width, height, kBorder)) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(block.w) * block.h * 4);
+    detail::copyExtended(rowsOf(picture), block, pixels.data(),
+                         static_cast<std::size_t>(block.w) * 4);
+    const SDL_Rect rect{region.x + block.x, region.y + block.y, block.w, block.h};
+    SDL_UpdateTexture(region.texture, &rect, pixels.data(), block.w * 4);
+  }
 }
 
 TextureRegion TextureAtlas::white(SDL_Texture* preferred) {
