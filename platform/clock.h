@@ -37,6 +37,7 @@ class TTimer {
   ~TTimer();
   TTimer(const TTimer&) = delete;
   TTimer& operator=(const TTimer&) = delete;
+  // Wait and Ticks are capitalised as the games call them.
   // Blocks until at least one tick has come since the previous wait, then takes all waiting
   // ticks: missed ticks are never made up.
   void Wait();

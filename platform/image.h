@@ -31,6 +31,7 @@ class TPixmap {
  public:
   int width() const { return width_; }
   int height() const { return height_; }
+  // WritePixel and ReadPixel are capitalised as the games call them.
   // 32-bit ARGB; -1 is opaque white. Writes outside the frame are ignored.
   void WritePixel(int x, int y, std::int32_t argb);
   std::int32_t ReadPixel(int x, int y) const;  // 0 outside the frame

@@ -17,6 +17,7 @@ namespace velmir {
 // through it is a programming error.
 int UnassignedEvent();
 
+// The terse names here and in the screens (o, pl, Updt, Drw, GmFrm) are the game's fixed names.
 // A card, a button or the emblem.
 struct o : platform::Object {
   const platform::TImage* img = nullptr;  // drawn at frame 0; shared, owned by imgs

@@ -18,6 +18,7 @@ constexpr int kStateHidden = 0;  // also a card on its way to edge-on
 constexpr int kStateOpen = 1;
 constexpr int kStateOpening = 2;
 
+// Knt and its terse members (up, dr, gS, ...) are the game's fixed names.
 struct Knt : platform::Object {
   int iN = 0;  // card index 0-80, also the frame of its face picture
   int fm = 0;  // the four attributes, 0-2 each, as cardAttributes(iN) gives them
