@@ -2,6 +2,7 @@
 
 #include "platform/sound.h"
 #include "velmir/globals.h"
+#include "velmir/rules.h"
 
 namespace velmir {
 
@@ -64,8 +65,8 @@ void ScreenChanged() {
 }
 
 void TrickChanged() {
-  const bool wasFull = heardCnt[1] == 4 && heardCnt[2] == 4;
-  if (!wasFull || (cnt[1] == 4 && cnt[2] == 4) || !OnGame(scr) || scr != heardScreen) return;
+  const bool wasFull = heardCnt[1] == kTrickCards && heardCnt[2] == kTrickCards;
+  if (!wasFull || TrickFull() || !OnGame(scr) || scr != heardScreen) return;
   // A press has just ended the full trick: towards the seat that took it, if one did.
   if (heardSums[1] == heardSums[2]) {
     Play(kSndTrickEqual, kMiddle);

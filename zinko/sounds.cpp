@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/sound.h"
+#include "zinko/layout.h"
 
 namespace zinko {
 
@@ -54,7 +55,6 @@ const char* fileOf(Snd s) {
 }
 
 constexpr int kMiddle = kWindowWidth / 2;
-constexpr int kMemoryGap = 5;  // pixels between and around the grid's cells
 
 void play(Snd s, int x, double pitch = 1.0) {
   // A sound that does not load stays silent; it is asked for again next time.
@@ -63,7 +63,7 @@ void play(Snd s, int x, double pitch = 1.0) {
 
 // The centre of grid column `column` across the window.
 int columnX(int column) {
-  return column * (kSmallCardSize + kMemoryGap) + kSmallCardSize / 2 + kMemoryGap;
+  return cellCentre(column, 0).x;
 }
 
 // The grid column card n lies in; the middle column when it lies in none.
@@ -92,7 +92,7 @@ void soundJudged(bool match, int a, int b, int c) {
 }
 
 void soundPicked(int i, bool right) {
-  play(right ? Snd::kRight : Snd::kWrong, 200 + 200 * i);
+  play(right ? Snd::kRight : Snd::kWrong, offerCentre(i).x);
 }
 
 void soundRoundDealt() {
