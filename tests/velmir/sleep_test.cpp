@@ -167,8 +167,7 @@ const OverlapCase kOverlaps[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pointer, OverlapTest, ::testing::ValuesIn(kOverlaps),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pointer, OverlapTest, ::testing::ValuesIn(kOverlaps), support::caseName);
 
 }  // namespace
 }  // namespace velmir::test

@@ -12,6 +12,7 @@
 
 #include "platform/input.h"
 #include "platform/testing/session.h"
+#include "tests/support/case_name.h"
 #include "tests/support/heard_sounds.h"
 #include "tests/velmir/headless.h"
 #include "velmir/game.h"
@@ -144,8 +145,7 @@ TEST_P(SoundTable, ActionsSoundFromWhereTheyHappen) {
   test_support::ExpectHeard(takeSounds(), GetParam().want, kWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Velmir, SoundTable, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Velmir, SoundTable, ::testing::ValuesIn(Cases()), support::caseName);
 
 TEST_F(HeadlessTest, SoundOffPlaysNothingAndTheGameGoesOnAsBefore) {
   takeSounds();

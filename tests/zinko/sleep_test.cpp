@@ -156,8 +156,7 @@ std::vector<ScreenCase> wrapCases() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Wrap, SleepTest, ::testing::ValuesIn(wrapCases()),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Wrap, SleepTest, ::testing::ValuesIn(wrapCases()), support::caseName);
 
 }  // namespace
 }  // namespace zinko_test
