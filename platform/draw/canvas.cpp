@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/draw/frame_record.h"
+#include "platform/font.h"
+#include "platform/frame/state.h"
+#include "platform/image.h"
+#include "platform/images/image_textures.h"
+#include "platform/mathx.h"
 #include "platform/render/atlas.h"
 #include "platform/render/canvas_driver.h"
-#include "platform/draw/frame_record.h"
-#include "platform/images/image_textures.h"
-#include "platform/frame/state.h"
-#include "platform/font.h"
-#include "platform/image.h"
-#include "platform/mathx.h"
 
 namespace platform {
 

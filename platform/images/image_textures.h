@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/renderer_stamp.h"
 #include "platform/image.h"
+#include "platform/render/renderer_stamp.h"
 
 namespace platform::detail {
 

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/frame/state.h"
 #include "platform/focus.h"
+#include "platform/frame/state.h"
 #include "platform/input.h"
 
 // Last: Xlib's macros (Bool, Status, None...) must not reach the platform's own headers.

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/images/png_decode.h"
 #include "platform/frame/state.h"
+#include "platform/images/png_decode.h"
 
 namespace platform {
 

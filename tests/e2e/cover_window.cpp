@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
   attributes.override_redirect = True;
   attributes.background_pixel = 0xFF00FF;
   attributes.backing_store = NotUseful;
-  const Window cover = XCreateWindow(
-      display, under.root, x, y, static_cast<unsigned>(under.width),
-      static_cast<unsigned>(under.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-      CWOverrideRedirect | CWBackPixel | CWBackingStore, &attributes);
+  const Window cover =
+      XCreateWindow(display, under.root, x, y, static_cast<unsigned>(under.width),
+                    static_cast<unsigned>(under.height), 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWOverrideRedirect | CWBackPixel | CWBackingStore, &attributes);
   XMapRaised(display, cover);
   XSync(display, False);
   usleep(static_cast<useconds_t>(std::atoi(argv[2])) * 1000);

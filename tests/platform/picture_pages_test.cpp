@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "headless_fixture.h"
+#include "platform/image.h"
 #include "platform/images/image_textures.h"
 #include "platform/render/shelf_pack.h"
-#include "platform/image.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "headless_fixture.h"
-#include "platform/speech/speech_choice.h"
 #include "platform/frame/state.h"
 #include "platform/help.h"
 #include "platform/identity.h"
 #include "platform/input.h"
+#include "platform/speech/speech_choice.h"
 
 namespace platform::testing {
 void PrintTo(const SpokenLine& line, std::ostream* out) {
