@@ -6,6 +6,7 @@ fails says what it waited for, how the program ended and what it printed last; t
 figures are still measured and the run ends with status 1.
 """
 import os
+import re
 import signal
 import statistics
 import subprocess
@@ -453,6 +454,21 @@ def focus_line_starts(program_path, title, rounds):
         service.stop()
 
 
+def by_ear(script, case, env, pattern, waited_for):
+    """Runs a case of an end-to-end script of tests/e2e/ that plays a game by ear with the paced
+    test voice, in this run's X server, and returns the numbers its lines matching pattern (a
+    regular expression with one group) report, in their order."""
+    e2e = os.path.join(ROOT, "tests", "e2e")
+    environment = {"E2E_LIB": os.path.join(e2e, "lib.sh"), **env}
+    run = Program(["/usr/bin/bash", os.path.join(e2e, script), case], environment,
+                  stdout=subprocess.PIPE)
+    out = run.output(waited_for, WAIT * 20)
+    found = [float(m.group(1)) for m in map(re.compile(pattern).search, out.splitlines()) if m]
+    if not found:
+        raise run.failed(waited_for)
+    return found
+
+
 def probe(frames, program_path, *args, drive=None, env=None):
     """Start-up time (ms) and peak resident size (KiB) of a real window at the given frame."""
     command = [path("bench", "launch_probe"), os.path.abspath(path("bench", "libpresent_probe.so")),
@@ -640,6 +656,28 @@ def main():
         figure("velmir.start.key_to_focus_line_during_long_line_vs_150ms", busy, 150.0, "ms")
     if wanted("focus_line"):
         measure("focus_line", focus_line_latency)
+
+    # By ear with the paced voice, played as a listener would. Zinko-Speed: each pick right, a
+    # second after the round's offered cards were said; the lowest round's points (goal: 85 at
+    # least, a second's wait costing 10). Velmir against the computer: every move along the hand
+    # made while the whole hand is being read out, the key to the start of its focus line.
+    def speed_by_ear():
+        scores = by_ear("zinko_ear_e2e.sh", "speed_by_ear", {"ZINKO": zinko},
+                        r"^round \d+: (\d+) points", "a Zinko-Speed game by ear")
+        figure("zinko.speed_by_ear_min_round_vs_85", min(scores), 85.0, "points")
+    if wanted("speed_by_ear"):
+        measure("speed_by_ear", speed_by_ear)
+
+    def velmir_by_ear():
+        starts = by_ear("speech_e2e.sh", "paced_game",
+                        {"GAME": velmir, "TITLE": "Velmir", "PACED_TRICKS": "3" if QUICK else ""},
+                        r"^focus line (-?\d+) ms after its key", "a velmir game by ear")
+        figure("velmir.game.key_to_focus_line_during_long_line_vs_150ms", statistics.median(starts),
+               150.0, "ms")
+        figure("velmir.game.longest_key_to_focus_line_during_long_line_vs_150ms", max(starts),
+               150.0, "ms")
+    if wanted("velmir_by_ear"):
+        measure("velmir_by_ear", velmir_by_ear)
 
     # A key on a still screen is answered as fast asleep as awake: the time from the key sent to
     # the next frame shown, zinko's menu asleep against the same menu kept awake.

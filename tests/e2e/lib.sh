@@ -313,3 +313,20 @@ help_round() {
       { echo "e2e: at $probe $now after help, $was before it" >&2; return 1; }
   done
 }
+
+# voice_line FILE KIND PATTERN FROM: with the paced test voice (paced_voice.sh), waits up to 60 s
+# for a line after line FROM of its log FILE that reads "KIND NANOSECONDS TEXT" (KIND begin or
+# end) with TEXT matching the extended regular expression PATTERN (anchored), and prints the first
+# such as "LINE NANOSECONDS TEXT"; fails when none came.
+voice_line() {
+  local file=$1 kind=$2 pattern=$3 from=$4 deadline=$((SECONDS + 60)) found
+  until found=$(awk -v from="$from" -v kind="$kind" -v pattern="^($pattern)\$" '
+      NR > from && $1 == kind {
+        text = $0; sub(/^[a-z]+ [0-9]+ /, "", text)
+        if (text ~ pattern) { print NR, $2, text; exit }
+      }' "$file" 2>/dev/null) && [[ -n $found ]]; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.02
+  done
+  echo "$found"
+}

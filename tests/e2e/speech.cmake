@@ -25,3 +25,12 @@ foreach(case silent flood endless midline stopped)
     TIMEOUT 240
     ENVIRONMENT "${faults_env};GAME=$<TARGET_FILE:velmir>")
 endforeach()
+# A whole game against the computer by ear with the paced test voice, which takes a real voice's
+# time for each line: some minutes, in the full run.
+cardgames_xvfb(xvfb 1920x1080x24)
+add_test(NAME speech_e2e_paced_game
+  COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/speech_e2e.sh paced_game)
+set_tests_properties(speech_e2e_paced_game PROPERTIES
+  LABELS "e2e;long"
+  TIMEOUT 1500
+  ENVIRONMENT "${E2E_ENV};GAME=$<TARGET_FILE:velmir>;TITLE=Velmir;APP_ID=${velmir_APP_ID}")

@@ -2,8 +2,9 @@
 # starts on a socket of its own, with the generic module writing each line it is given to a file
 # and ALSA's null device in place of a sound card.
 # usage (inside an X server of its own: tests/e2e/isolated.sh):
-#   bash speech_e2e.sh option|toggle|flag|killed|nolibrary|longaddress|off
-# Needs GAME (the program), TITLE (its help page's title), E2E_LIB and SEND_CLOSE.
+#   bash speech_e2e.sh option|toggle|flag|killed|nolibrary|longaddress|paced|paced_game|off
+# Needs GAME (the program), TITLE (its help page's title), E2E_LIB and SEND_CLOSE (paced_game
+# needs neither TITLE nor SEND_CLOSE).
 source "$E2E_LIB"
 
 work=$(mktemp -d)
@@ -391,9 +392,15 @@ began_at() {
   echo "$n"
 }
 
+# With the paced voice: whether the lines read from standard input hold TEXT's end.
+ended_in() {
+  awk -v text="$1" '$1 == "end" { sub(/^end [0-9]+ /, ""); if ($0 == text) found = 1 }
+    END { exit !found }'
+}
+
 # With the paced voice: whether TEXT was said to its end.
 ended() {
-  grep -qxF "end $1" "$said"
+  ended_in <"$said" "$1"
 }
 
 # A voice that takes as long as a real one. A focus line cuts the long line being said; event
@@ -427,13 +434,120 @@ case_paced() {
   # The line being said as the key came ends nowhere after it.
   local cut
   cut=$(sed -n "1,${before}p" "$said" | grep '^begin ' | tail -n 1 | cut -d' ' -f3-)
-  sed -n "$((before + 1)),\$p" "$said" | grep -qxF "end $cut" &&
+  sed -n "$((before + 1)),\$p" "$said" | ended_in "$cut" &&
     fail "\"$cut\" was said to its end after Ctrl+S"
   mark "after speech off"
-  wait_said "end after speech off"
+  said_within E "end [0-9]+ after speech off" || fail "\"after speech off\" was not said to its end"
   [[ $(sed -n "$((off + 1)),\$p" "$said" | grep -c "^begin " ) == 1 ]] ||
     fail "something was said after \"Speech off\": $(sed -n "$((off + 1)),\$p" "$said")"
   end_game
+}
+
+# hear KIND PATTERN FROM: voice_line on the said file, the line found in heard_at (its number),
+# heard_ns (its clock) and heard (its text); the test fails when no such line came.
+hear() {
+  local found
+  found=$(voice_line "$said" "$1" "$2" "$3") || fail "no $1 of anything like \"$2\" after line $3"
+  read -r heard_at heard_ns heard <<<"$found"
+}
+
+# TEXT as an extended regular expression matching it alone.
+literal() {
+  sed 's/[].[^$*+?(){}|\\]/\\&/g' <<<"$1"
+}
+
+# A game against the computer by ear, with the paced voice: before each move along the hand, H
+# has the whole hand read (a long line), and the key comes while it is being said. Each focus
+# line cuts it: the focus line begins before the hand's line ends, if ever, and is heard to its
+# own end. Each key's time to the start of its focus line is printed. The game is played by what
+# is said alone: a blocked card is passed by, a full trick ended by Enter, the computer's plays
+# waited for, up to the game's end (or, with PACED_TRICKS set, that many tricks, then Escape).
+case_paced_game() {
+  start_service paced
+  start_game --speech
+  local from line
+  hear begin "Start\..*" 0
+  xdotool key Down
+  hear begin "One player" "$heard_at"
+  xdotool key Return
+  hear begin "Game against the computer\..*" "$heard_at"
+  from=$heard_at
+  local hand_at hand sent focus_at focus_ns focus value tricks=0 moves=0 over=""
+  local -a waits=()
+  local played='(You play|Computer plays) [0-9]+\.( Trick full, Enter ends it\.)?'
+  local trick_end='(You take|Computer takes|Tie at) .*'
+  while [[ -z $over ]]; do
+    # The seat to move is the player's. The whole hand read out, and a key while it is said.
+    xdotool key h
+    hear begin "Your hand, .*|Game over\..*" "$from"
+    hand_at=$heard_at hand=$heard
+    if [[ $hand == "Game over."* ]]; then
+      over=$hand
+      break
+    fi
+    sleep 0.3
+    sent=$(date +%s%N)
+    xdotool key Right
+    hear begin ".*" "$hand_at"
+    focus_at=$heard_at focus_ns=$heard_ns focus=$heard
+    [[ $focus =~ ^[0-9]+(,\ blocked)?,\ card\ [0-9]+\ of\ [0-9]+(,\ first\ card|,\ last\ card)?$ ]] ||
+      fail "after Right, \"$focus\" began where its focus line was due"
+    sed -n "$((hand_at + 1)),$((focus_at - 1))p" "$said" | ended_in "$hand" &&
+      fail "the focus line \"$focus\" began only after the hand's line ended"
+    moves=$((moves + 1))
+    waits+=($(((focus_ns - sent) / 1000000)))
+    echo "focus line $(((focus_ns - sent) / 1000000)) ms after its key: $focus"
+    hear end "$(literal "$focus")" "$focus_at"
+    from=$heard_at
+    [[ $focus == *blocked* ]] && continue
+    value=${focus%%,*}
+    xdotool key Return
+    hear begin "You play $value\..*|$(literal "$value") is blocked\." "$from"
+    from=$heard_at line=$heard
+    [[ $line == "You play"* ]] || fail "a card said playable was refused: $line"
+    # What follows, by what is said, until the player moves again or the game is over.
+    while :; do
+      case $line in
+        "Game over."*)
+          over=$line
+          break
+          ;;
+        *"Trick full, Enter ends it.")
+          xdotool key Return
+          hear begin "$trick_end|Game over\..*" "$from"
+          from=$heard_at line=$heard
+          tricks=$((tricks + 1))
+          if [[ -n ${PACED_TRICKS:-} ]] && ((tricks >= PACED_TRICKS)) && [[ $line != "Game over."* ]]; then
+            over="after $tricks tricks"
+            break
+          fi
+          ;;
+        *"Your turn.") break ;;
+        "You play"* | *"Computer's turn.")
+          hear begin "$played|Game over\..*" "$from"
+          from=$heard_at line=$heard
+          ;;
+        "Computer plays"*)
+          # The player's move, unless the game ended with it: a game's end is said before the
+          # hand the next H reads.
+          break
+          ;;
+        *) fail "not a line of the game: $line" ;;
+      esac
+    done
+  done
+  ((moves > 0)) || fail "no move was made"
+  local sorted
+  sorted=$(printf '%s\n' "${waits[@]}" | sort -n)
+  echo "$moves focus lines over $tricks tricks ($over); key to focus line: median" \
+    "$(sed -n "$(((moves + 1) / 2))p" <<<"$sorted") ms, longest $(tail -n 1 <<<"$sorted") ms"
+  # Escape goes back to the start screen, and there ends the program.
+  xdotool key Escape
+  hear begin "Start\..*" "$from"
+  xdotool key Escape
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "the program did not end"
+  pid=""
+  [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
 }
 
 case_off() {

@@ -50,3 +50,12 @@ foreach(case speed_clock memory_enter)
     TIMEOUT 120
     ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")
 endforeach()
+# A whole Zinko-Speed game by ear with the paced test voice, which takes a real voice's time for
+# each line: about three minutes, in the full run.
+cardgames_xvfb(xvfb 1920x1080x24)
+add_test(NAME zinko_ear_e2e_speed_by_ear
+  COMMAND ${xvfb} bash ${CMAKE_CURRENT_SOURCE_DIR}/zinko_ear_e2e.sh speed_by_ear)
+set_tests_properties(zinko_ear_e2e_speed_by_ear PROPERTIES
+  LABELS "e2e;long"
+  TIMEOUT 600
+  ENVIRONMENT "${E2E_ENV};ZINKO=$<TARGET_FILE:zinko>")

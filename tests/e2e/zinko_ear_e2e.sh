@@ -4,7 +4,8 @@
 # ALSA's null device for sound). A Zinko-Speed round by ear: its lines are said, the test works
 # out the right card from them alone and picks it by its key; the round's points, held while the
 # round was being said, then fall in the real run's clock.
-# usage (inside xvfb-run): bash zinko_ear_e2e.sh speed_clock|memory_enter
+# usage (inside an X server of its own: tests/e2e/isolated.sh):
+#   bash zinko_ear_e2e.sh speed_clock|memory_enter|speed_by_ear
 # Needs ZINKO (the program) and E2E_LIB.
 # shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
@@ -32,7 +33,12 @@ fail() {
   exit 1
 }
 
+# Starts the test's speech service; "paced" as the first argument gives it the paced test voice
+# (paced_voice.sh), which takes about a real voice's time a line and notes each line's begin and
+# end, with the clock, in the said file.
 start_service() {
+  local synth="printf '%s\\\\n' \\'\$DATA\\' >> $said"
+  [[ ${1:-} == paced ]] && synth="sh $(dirname "$E2E_LIB")/paced_voice.sh $said \\'\$DATA\\'"
   mkdir -p "$work/conf/modules"
   cat >"$work/conf/speechd.conf" <<CONF
 AddModule "generic" "sd_generic" "generic.conf"
@@ -42,7 +48,7 @@ AudioOutputMethod "alsa"
 AudioALSADevice "null"
 CONF
   cat >"$work/conf/modules/generic.conf" <<CONF
-GenericExecuteSynth "printf '%s\\\\n' \'\$DATA\' >> $said"
+GenericExecuteSynth "$synth"
 AddVoice "en" "MALE1" "en"
 # One line a message, as the game sent it (no game line has a tilde).
 GenericDelimiters "~"
@@ -180,9 +186,90 @@ case_memory_enter() {
   [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
 }
 
+# hear KIND PATTERN FROM: voice_line (lib.sh) on the said file, the line found in heard_at (its
+# number), heard_ns (its clock) and heard (its text); the test fails when no such line came.
+hear() {
+  local found
+  found=$(voice_line "$said" "$1" "$2" "$3") || fail "no $1 of anything like \"$2\" after line $3"
+  read -r heard_at heard_ns heard <<<"$found"
+}
+
+# The key of the offered card that completes the pair, from the round's two lines as said.
+right_key() {
+  local pair=${1#Round * of 10: } offers=$2 want k words
+  pair=${pair%.}
+  want=$(completing "$(features "${pair%% and *}")" "$(features "${pair#* and }")")
+  for k in 1 2 3 4; do
+    words=${offers#*Key "$k": }
+    words=${words%%.*}
+    [[ $(features "$words") == "$want" ]] && echo "$k" && return
+  done
+  fail "no offered card completes the pair: $1 / $2"
+}
+
+# A whole Zinko-Speed game by ear, with a voice that takes a real voice's time: each round's right
+# card is worked out from its spoken lines alone and picked by its key one second after the
+# voice ended the offered cards. The round's points fall only from the end of its lines, so a
+# round scores at least 100 less a point for each tenth of a second from that end (as the voice
+# noted it) to the moment the key was sent, less one for the frame that reads it.
+case_speed_by_ear() {
+  start_service paced
+  (cd / && exec "$work/zinko" --speech 2>"$work/stderr") &
+  pid=$!
+  local id
+  id=$(find_window zinko "$pid")
+  xdotool mousemove --window "$id" 512 40
+  hear begin "Menu\..*" 0
+  xdotool key Down
+  sleep 0.3
+  xdotool key Down
+  sleep 0.3
+  xdotool key Return
+  local r from=0 text offers end key sent late tenths least points total=0 line
+  local -a scores=()
+  for r in $(seq 1 10); do
+    hear begin "Round $r of 10: $card and $card\." "$from"
+    text=$heard
+    hear end "Key 1: $card\. Key 2: $card\. Key 3: $card\. Key 4: $card\." "$heard_at"
+    end=$heard_ns offers=$heard
+    key=$(right_key "$text" "$offers")
+    late=$((end + 1000000000 - $(date +%s%N)))
+    ((late <= 0)) || sleep "$(awk -v ns="$late" 'BEGIN { printf "%.3f", ns / 1e9 }')"
+    xdotool key "$key"
+    sent=$(date +%s%N)
+    hear begin "(Right|Wrong): $card\. [0-9]+ points, total [0-9]+\." "$heard_at"
+    line=$heard
+    [[ $line == Right:* ]] || fail "round $r: key $key was not the right card: $line"
+    points=${line#*. }
+    points=${points%% points*}
+    tenths=$(((sent - end) / 100000000))
+    least=$((100 - tenths - 1))
+    echo "round $r: $points points, key $key sent $(((sent - end) / 1000000)) ms after the cards were said"
+    ((points <= 100 && points >= least)) ||
+      fail "round $r: $points points, where the key came $tenths tenths after the round was said"
+    total=$((total + points))
+    [[ $line == *", total $total." ]] || fail "round $r: the total is not $total: $line"
+    scores+=("$points")
+    from=$heard_at
+    # The same key deals the next round; after the tenth it finishes the game.
+    ((r == 10)) || xdotool key "$key"
+  done
+  hear begin "Game over: total $total[,;].*" "$from"
+  local lowest
+  lowest=$(printf '%s\n' "${scores[@]}" | sort -n | head -n 1)
+  echo "scores: ${scores[*]}; total $total; lowest round $lowest"
+  xdotool key "$key"
+  hear begin "Menu.*" "$heard_at"
+  xdotool key Escape
+  wait_exit "$pid" "$E2E_EXIT_WAIT" >"$work/status" || fail "the program did not end"
+  pid=""
+  [[ $(cat "$work/status") == 0 ]] || fail "exit status $(cat "$work/status")"
+}
+
 case "${1:-}" in
   speed_clock) case_speed_clock ;;
   memory_enter) case_memory_enter ;;
+  speed_by_ear) case_speed_by_ear ;;
   *) fail "unknown case ${1:-}" ;;
 esac
 echo "zinko ear e2e: $1 passed"
