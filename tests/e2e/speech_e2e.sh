@@ -461,7 +461,8 @@ literal() {
 # line cuts it: the focus line begins before the hand's line ends, if ever, and is heard to its
 # own end. Each key's time to the start of its focus line is printed. The game is played by what
 # is said alone: a blocked card is passed by, a full trick ended by Enter, the computer's plays
-# waited for, up to the game's end (or, with PACED_TRICKS set, that many tricks, then Escape).
+# waited for, up to the game's end (or, with PACED_TRICKS set, that many tricks, then Escape): a
+# hand emptied, or Enter once every card of the player's hand was said blocked.
 case_paced_game() {
   start_service paced
   start_game --speech
@@ -472,8 +473,11 @@ case_paced_game() {
   xdotool key Return
   hear begin "Game against the computer\..*" "$heard_at"
   from=$heard_at
-  local hand_at hand sent focus_at focus_ns focus value tricks=0 moves=0 over=""
+  local hand_at hand sent focus_at focus_ns focus value tricks=0 moves=0 over="" v stuck
   local -a waits=()
+  # The values said blocked since the player's last play: where they cover the whole hand as H
+  # read it, the seat to move holds no card it may play, and Enter ends the game.
+  local -A blocked=()
   local played='(You play|Computer plays) [0-9]+\.( Trick full, Enter ends it\.)?'
   local trick_end='(You take|Computer takes|Tie at) .*'
   while [[ -z $over ]]; do
@@ -499,8 +503,23 @@ case_paced_game() {
     echo "focus line $(((focus_ns - sent) / 1000000)) ms after its key: $focus"
     hear end "$(literal "$focus")" "$focus_at"
     from=$heard_at
-    [[ $focus == *blocked* ]] && continue
     value=${focus%%,*}
+    if [[ $focus == *blocked* ]]; then
+      blocked[$value]=1
+      stuck=yes
+      for v in $(grep -oE 'of value [0-9]+' <<<"${hand%%. The computer*}" | cut -d' ' -f3); do
+        [[ -n ${blocked[$v]:-} ]] || stuck=""
+      done
+      if [[ -n $stuck ]]; then
+        xdotool key Return
+        hear begin "Game over\..*|$(literal "$value") is blocked\." "$from"
+        [[ $heard == "Game over."* ]] ||
+          fail "Enter with every card of the hand blocked did not end the game: $heard"
+        over=$heard
+      fi
+      continue
+    fi
+    blocked=()
     xdotool key Return
     hear begin "You play $value\..*|$(literal "$value") is blocked\." "$from"
     from=$heard_at line=$heard
