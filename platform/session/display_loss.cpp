@@ -39,6 +39,8 @@ void leaveIfDisplayLost() {
 }
 
 void leaveOnDisplayLost() {
+  // Held to the end: the program ends under it.
+  leavingLock().lock();
   Display& d = display();
   const bool again = d.lost;  // lost again while leaving: the leaving work could not finish
   // From here on nothing goes to the display, not even its closing: it cannot answer.

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,11 @@ void actOnStopSignal();
 [[noreturn]] void leaveProgram(int status, const std::string& message = {});
 // The end on a stop signal: as if the signal itself had ended the program.
 [[noreturn]] void endProgramOnSignal(int signal);
-// The game's stop work, unless it has run or is running.
+// The game's stop work, unless it has run or is running. Only one thread leaves: held by the
+// thread that runs the stop work or ends on a lost display, so that another thread which meets
+// the broken display meanwhile waits for the work to finish instead of ending the program under
+// it (the program ends under that thread once the first one is done).
+std::recursive_mutex& leavingLock();
 void runStopWork();
 // The stop signal being acted on, or else the one caught (no longer waiting then); 0 for none.
 int takeStopSignal();

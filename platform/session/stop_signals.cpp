@@ -41,7 +41,13 @@ void catchStopSignals() {
 
 namespace detail {
 
+std::recursive_mutex& leavingLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 void runStopWork() {
+  const std::lock_guard hold(leavingLock());
   StopWork& stop = state().stop;
   if (!stop.work || stop.running || stop.done) return;
   stop.done = true;
