@@ -10,8 +10,8 @@
 #include "platform/image.h"
 #include "platform/images/image_textures.h"
 #include "platform/mathx.h"
-#include "platform/render/atlas.h"
 #include "platform/render/canvas_driver.h"
+#include "platform/render/texture_pages.h"
 
 namespace platform {
 
@@ -64,7 +64,7 @@ const TextureRegion& fontRegion() {
   detail::FontGlyphs& font = detail::state().font;
   if (detail::display().renderer && font.stamp.renew()) {
     const int stride = kFontColumns * kGlyphWidth;
-    std::vector<std::uint8_t> atlas(stride * kFontRows * kGlyphHeight * 4, 0);
+    std::vector<std::uint8_t> glyphs(stride * kFontRows * kGlyphHeight * 4, 0);
     for (int code = kFirstGlyph; code <= kLastGlyph; ++code) {
       const int cell = code - kFirstGlyph;
       const int left = (cell % kFontColumns) * kGlyphWidth,
@@ -73,10 +73,10 @@ const TextureRegion& fontRegion() {
       for (int row = 0; row < kGlyphHeight; ++row)
         for (int column = 0; column < kGlyphWidth; ++column)
           if (rows[row] & (0x80 >> column))
-            std::fill_n(atlas.data() + ((top + row) * stride + left + column) * 4, 4, 255);
+            std::fill_n(glyphs.data() + ((top + row) * stride + left + column) * 4, 4, 255);
     }
     font.region =
-        textureAtlas().place(atlas.data(), stride, kFontRows * kGlyphHeight, stride * 4, false);
+        texturePages().place(glyphs.data(), stride, kFontRows * kGlyphHeight, stride * 4, false);
   }
   return font.region;
 }
@@ -210,7 +210,7 @@ void drawText(std::string_view text, double x, double y) {
 
 // The middle of a white block, in the page of the batch that is waiting where possible.
 std::pair<SDL_Texture*, SDL_FPoint> whitePoint() {
-  const TextureRegion white = textureAtlas().white(canvasDriver().pendingTexture());
+  const TextureRegion white = texturePages().white(canvasDriver().pendingTexture());
   return {white.texture, SDL_FPoint{(white.x + 2.0f) / white.textureWidth,
                                     (white.y + 2.0f) / white.textureHeight}};
 }

@@ -5,8 +5,8 @@
 #include "platform/inside.h"  // first: outside the platform, nothing below is read
 // clang-format on
 
-#include "platform/render/atlas.h"
 #include "platform/render/renderer_stamp.h"
+#include "platform/render/texture_pages.h"
 
 namespace platform::detail {
 

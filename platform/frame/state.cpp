@@ -49,8 +49,8 @@ TFrameScaler& frameScaler() {
   return detail::state().scaler;
 }
 
-TextureAtlas& textureAtlas() {
-  return detail::state().atlas;
+TexturePages& texturePages() {
+  return detail::state().texturePages;
 }
 
 }  // namespace platform

@@ -16,9 +16,9 @@
 #include "platform/images/image_state.h"
 #include "platform/input/input_state.h"
 #include "platform/numbers/random_state.h"
-#include "platform/render/atlas.h"
 #include "platform/render/canvas_driver.h"
 #include "platform/render/frame_scaler.h"
+#include "platform/render/texture_pages.h"
 #include "platform/session/session_state.h"
 #include "platform/speech/speech_state.h"
 #include "platform/time/clock_state.h"
@@ -32,10 +32,10 @@ struct PlatformState {
   InputState input;
   Pads pads;
   HelpState help;
-  TCanvas canvas;        // the drawing state the select operations change
-  TCanvasDriver driver;  // drawings on their way to the renderer
-  TFrameScaler scaler;   // how the frame reaches a window of another size
-  TextureAtlas atlas;    // texture pages shared by every picture
+  TCanvas canvas;             // the drawing state the select operations change
+  TCanvasDriver driver;       // drawings on their way to the renderer
+  TFrameScaler scaler;        // how the frame reaches a window of another size
+  TexturePages texturePages;  // texture pages shared by every picture
   FontGlyphs font;
   FrameRecord record;  // what the frame being drawn and the frame on screen drew
   ImageSettings images;

@@ -7,8 +7,8 @@
 #include "platform/images/image_textures.h"
 #include "platform/images/picture_file.h"
 #include "platform/images/png_decode.h"
-#include "platform/render/atlas.h"
 #include "platform/render/renderer_setup.h"
+#include "platform/render/texture_pages.h"
 
 namespace platform {
 
@@ -166,18 +166,18 @@ void ImageAccess::placeWaiting(bool filtered) {
   const std::vector<const TImage*> group(waiting.begin(), others);
   waiting.erase(waiting.begin(), others);
   if (group.empty()) return;
-  std::vector<AtlasPicture> pictures;
+  std::vector<PagePicture> pictures;
   for (const TImage* image : group) {
     const std::vector<std::uint8_t>& sheet = pixels(*image);
-    pictures.push_back(AtlasPicture{sheet.data(), image->sheetWidth_, image->sheetHeight_,
-                                    image->sheetWidth_ * 4});
+    pictures.push_back(
+        PagePicture{sheet.data(), image->sheetWidth_, image->sheetHeight_, image->sheetWidth_ * 4});
   }
   // A picture too large for a page keeps its pixels: a texture of its own when drawn.
   const auto copied = [&group](std::size_t i) {
     if (group[i]->source_) std::vector<std::uint8_t>().swap(group[i]->rgba_);
   };
   const std::vector<TextureRegion> regions =
-      textureAtlas().placeTogether(pictures, filtered, copied);
+      texturePages().placeTogether(pictures, filtered, copied);
   for (std::size_t i = 0; i < group.size(); ++i) {
     const TextureRegion& region = regions[i];
     ImageTextures& textures = *group[i]->textures_;
@@ -215,7 +215,7 @@ const ImagePlacement& ImageAccess::placement(const TImage& image, bool masked) {
     pixels = cut.data();
   }
   const int width = image.sheetWidth_, height = image.sheetHeight_;
-  TextureRegion region = textureAtlas().place(pixels, width, height, width * 4, filtered);
+  TextureRegion region = texturePages().place(pixels, width, height, width * 4, filtered);
   if (region.texture) {
     placement = ImagePlacement{region.texture,       region.x, region.y, region.textureWidth,
                                region.textureHeight, false};
@@ -237,7 +237,7 @@ void ImageAccess::uploadAgain(TImage& image) {
       flushDrawing();
       SDL_UpdateTexture(placement.texture, nullptr, pixels.data(), image.sheetWidth_ * 4);
     } else {
-      textureAtlas().update(TextureRegion{placement.texture, placement.x, placement.y,
+      texturePages().update(TextureRegion{placement.texture, placement.x, placement.y,
                                           placement.textureWidth, placement.textureHeight},
                             pixels.data(), image.sheetWidth_, image.sheetHeight_,
                             image.sheetWidth_ * 4);

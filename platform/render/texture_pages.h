@@ -25,12 +25,12 @@ struct TextureRegion {
 };
 
 // Pixels to be copied into a page: RGBA rows, stride bytes apart.
-struct AtlasPicture {
+struct PagePicture {
   const std::uint8_t* rgba = nullptr;
   int width = 0, height = 0, stride = 0;
 };
 
-class TextureAtlas {
+class TexturePages {
  public:
   static constexpr int kBorder = 2;
   static constexpr int kLargestPage = 4096;  // larger pictures get a texture of their own
@@ -38,7 +38,7 @@ class TextureAtlas {
   // few more of its kind; the smallest page holds the white block alone.
   static constexpr int kSmallestSide = 16, kRoomySmoothSide = 512, kRoomySharpSide = 64;
 
-  ~TextureAtlas();
+  ~TexturePages();
   // A copy of the pixels in a page of the given filtering; a region with no texture when the
   // picture is larger than a page.
   TextureRegion place(const std::uint8_t* rgba, int width, int height, int stride, bool filtered);
@@ -46,7 +46,7 @@ class TextureAtlas {
   // the pictures known before the first drawing cost one page, not one per picture. The regions
   // in the same order; one with no texture for a picture larger than a page. `copied` hears of
   // each picture whose pixels are no longer needed.
-  std::vector<TextureRegion> placeTogether(const std::vector<AtlasPicture>& pictures, bool filtered,
+  std::vector<TextureRegion> placeTogether(const std::vector<PagePicture>& pictures, bool filtered,
                                            const std::function<void(std::size_t)>& copied = {});
   // New pixels for a placed region of the same size.
   void update(const TextureRegion& region, const std::uint8_t* rgba, int width, int height,
@@ -70,14 +70,14 @@ class TextureAtlas {
   Page* pageForOne(bool filtered, int width, int height);
   bool reserve(Page& page, int width, int height, int& x, int& y);
   // How many of the pictures from `first` on one page holds, and the page's size.
-  std::size_t fitting(const std::vector<AtlasPicture>& pictures, std::size_t first,
+  std::size_t fitting(const std::vector<PagePicture>& pictures, std::size_t first,
                       ShelfSpace& size) const;
 
   std::vector<Page> pages_;
   detail::RendererStamp stamp_;
 };
 
-// The atlas of the current renderer.
-TextureAtlas& textureAtlas();
+// The texture pages of the current renderer.
+TexturePages& texturePages();
 
 }  // namespace platform

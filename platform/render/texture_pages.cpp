@@ -1,4 +1,4 @@
-#include "platform/render/atlas.h"
+#include "platform/render/texture_pages.h"
 
 #include <algorithm>
 
@@ -14,18 +14,18 @@ constexpr int kWhiteSide = 4;
 
 // A block of the picture with its border.
 BlockSize bordered(int width, int height) {
-  return BlockSize{width + 2 * TextureAtlas::kBorder, height + 2 * TextureAtlas::kBorder};
+  return BlockSize{width + 2 * TexturePages::kBorder, height + 2 * TexturePages::kBorder};
 }
 
-detail::PixelRows rowsOf(const AtlasPicture& picture) {
+detail::PixelRows rowsOf(const PagePicture& picture) {
   return {picture.rgba, picture.width, picture.height, static_cast<std::size_t>(picture.stride)};
 }
 
 // Copies the picture into `page` (pageStride bytes a row) with its inside at (left, top),
 // surrounded by a border of copies of its edge pixels.
 void copyBordered(std::uint8_t* page, std::size_t pageStride, int left, int top,
-                  const AtlasPicture& picture) {
-  const int b = TextureAtlas::kBorder;
+                  const PagePicture& picture) {
+  const int b = TexturePages::kBorder;
   detail::copyExtended(rowsOf(picture), {-b, -b, picture.width + 2 * b, picture.height + 2 * b},
                        page + static_cast<std::size_t>(top - b) * pageStride + (left - b) * 4,
                        pageStride);
@@ -33,17 +33,17 @@ void copyBordered(std::uint8_t* page, std::size_t pageStride, int left, int top,
 
 }  // namespace
 
-TextureAtlas::~TextureAtlas() {
+TexturePages::~TexturePages() {
   pages_.clear();
 }
 
-void TextureAtlas::reset(bool destroyTextures) {
+void TexturePages::reset(bool destroyTextures) {
   if (destroyTextures)
     for (Page& page : pages_) SDL_DestroyTexture(page.texture);
   pages_.clear();
 }
 
-TextureAtlas::Page* TextureAtlas::newPage(bool filtered, const ShelfSpace& size) {
+TexturePages::Page* TexturePages::newPage(bool filtered, const ShelfSpace& size) {
   if (size.width <= 0) return nullptr;
   SDL_Texture* texture = detail::makeTexture(detail::display().renderer, size.width, size.height,
                                              {.smooth = filtered});
@@ -61,7 +61,7 @@ TextureAtlas::Page* TextureAtlas::newPage(bool filtered, const ShelfSpace& size)
   return &page;
 }
 
-TextureAtlas::Page* TextureAtlas::pageForOne(bool filtered, int width, int height) {
+TexturePages::Page* TexturePages::pageForOne(bool filtered, int width, int height) {
   const ShelfSpace size = pageToHold({bordered(kWhiteSide, kWhiteSide), bordered(width, height)},
                                      width <= kWhiteSide ? kSmallestSide
                                      : filtered          ? kRoomySmoothSide
@@ -74,7 +74,7 @@ TextureAtlas::Page* TextureAtlas::pageForOne(bool filtered, int width, int heigh
   return page;
 }
 
-bool TextureAtlas::reserve(Page& page, int width, int height, int& x, int& y) {
+bool TexturePages::reserve(Page& page, int width, int height, int& x, int& y) {
   const BlockSize block = bordered(width, height);
   if (!page.space.take(block.width, block.height, x, y)) return false;
   x += kBorder;
@@ -82,7 +82,7 @@ bool TextureAtlas::reserve(Page& page, int width, int height, int& x, int& y) {
   return true;
 }
 
-TextureRegion TextureAtlas::place(const std::uint8_t* rgba, int width, int height, int stride,
+TextureRegion TexturePages::place(const std::uint8_t* rgba, int width, int height, int stride,
                                   bool filtered) {
   if (stamp_.renew()) reset(false);  // the old pages went with their renderer
   int x = 0, y = 0;
@@ -101,7 +101,7 @@ TextureRegion TextureAtlas::place(const std::uint8_t* rgba, int width, int heigh
   return region;
 }
 
-std::size_t TextureAtlas::fitting(const std::vector<AtlasPicture>& pictures, std::size_t first,
+std::size_t TexturePages::fitting(const std::vector<PagePicture>& pictures, std::size_t first,
                                   ShelfSpace& size) const {
   std::vector<BlockSize> blocks{bordered(kWhiteSide, kWhiteSide)};
   for (std::size_t i = first; i < pictures.size(); ++i)
@@ -115,8 +115,8 @@ std::size_t TextureAtlas::fitting(const std::vector<AtlasPicture>& pictures, std
   return 0;
 }
 
-std::vector<TextureRegion> TextureAtlas::placeTogether(
-    const std::vector<AtlasPicture>& pictures, bool filtered,
+std::vector<TextureRegion> TexturePages::placeTogether(
+    const std::vector<PagePicture>& pictures, bool filtered,
     const std::function<void(std::size_t)>& copied) {
   if (stamp_.renew()) reset(false);
   std::vector<TextureRegion> regions(pictures.size());
@@ -136,7 +136,7 @@ std::vector<TextureRegion> TextureAtlas::placeTogether(
     reserve(layout, kWhiteSide, kWhiteSide, whiteX, whiteY);
     int usedWidth = whiteX + kWhiteSide + kBorder;
     for (std::size_t i = 0; i < count; ++i) {
-      const AtlasPicture& picture = pictures[first + i];
+      const PagePicture& picture = pictures[first + i];
       TextureRegion& region = regions[first + i];
       reserve(layout, picture.width, picture.height, region.x, region.y);
       usedWidth = std::max(usedWidth, region.x + picture.width + kBorder);
@@ -146,7 +146,7 @@ std::vector<TextureRegion> TextureAtlas::placeTogether(
     std::vector<std::uint8_t> pixels(stride * usedHeight, 0);
     const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
     copyBordered(pixels.data(), stride, whiteX, whiteY,
-                 AtlasPicture{white.data(), kWhiteSide, kWhiteSide, kWhiteSide * 4});
+                 PagePicture{white.data(), kWhiteSide, kWhiteSide, kWhiteSide * 4});
     for (std::size_t i = 0; i < count; ++i) {
       copyBordered(pixels.data(), stride, regions[first + i].x, regions[first + i].y,
                    pictures[first + i]);
@@ -168,7 +168,7 @@ std::vector<TextureRegion> TextureAtlas::placeTogether(
   return regions;
 }
 
-void TextureAtlas::update(const TextureRegion& region, const std::uint8_t* rgba, int width,
+void TexturePages::update(const TextureRegion& region, const std::uint8_t* rgba, int width,
                           int height, int stride) {
   if (!region.texture) return;
   detail::flushDrawing();  // drawings waiting in the batch still show the old pixels
@@ -176,7 +176,7 @@ void TextureAtlas::update(const TextureRegion& region, const std::uint8_t* rgba,
   // large picture needs no second copy in memory.
   const SDL_Rect inside{region.x, region.y, width, height};
   SDL_UpdateTexture(region.texture, &inside, rgba, stride);
-  const AtlasPicture picture{rgba, width, height, stride};
+  const PagePicture picture{rgba, width, height, stride};
   for (const detail::PixelBlock& block : detail::borderBlocks(width, height, kBorder)) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(block.w) * block.h * 4);
     detail::copyExtended(rowsOf(picture), block, pixels.data(),
@@ -186,7 +186,7 @@ void TextureAtlas::update(const TextureRegion& region, const std::uint8_t* rgba,
   }
 }
 
-TextureRegion TextureAtlas::white(SDL_Texture* preferred) {
+TextureRegion TexturePages::white(SDL_Texture* preferred) {
   if (stamp_.renew()) reset(false);
   for (const Page& page : pages_)
     if (page.texture == preferred) return page.white;
