@@ -266,7 +266,7 @@ std::unique_ptr<TImage> ImageAccess::make(int cellWidth, int cellHeight, int fir
   image->firstCell_ = firstCell;
   image->flags_ = effectiveFlags(flags);
   if (columns == 1 && rows == 1 && sheetWidth == cellWidth && sheetHeight == cellHeight) {
-    // A picture of one cell: its border in the texture page keeps it apart.
+    // A picture of one cell: its gutter in the texture page keeps it apart.
     image->sheetWidth_ = sheetWidth;
     image->sheetHeight_ = sheetHeight;
     image->rgba_ = std::move(rgba);

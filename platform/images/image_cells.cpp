@@ -92,7 +92,7 @@ void fillGutter(const PixelSheet& sheet, int left, int top, int width, int heigh
   const auto stride = static_cast<std::size_t>(sheet.width) * 4;
   const detail::PixelRows cell{sheet.at(left, top), width, height, stride};
   // The gutter lies outside the cell: the cell's own pixels are read, never overwritten.
-  for (const detail::PixelBlock& block : detail::borderBlocks(width, height, gutter))
+  for (const detail::PixelBlock& block : detail::gutterBlocks(width, height, gutter))
     detail::copyExtended(cell, block, sheet.at(left + block.x, top + block.y), stride);
 }
 

@@ -22,10 +22,10 @@ void copyExtended(const PixelRows& picture, const PixelBlock& block, std::uint8_
   }
 }
 
-std::array<PixelBlock, 4> borderBlocks(int width, int height, int border) {
-  return {PixelBlock{-border, -border, width + 2 * border, border},
-          PixelBlock{-border, height, width + 2 * border, border},
-          PixelBlock{-border, 0, border, height}, PixelBlock{width, 0, border, height}};
+std::array<PixelBlock, 4> gutterBlocks(int width, int height, int gutter) {
+  return {PixelBlock{-gutter, -gutter, width + 2 * gutter, gutter},
+          PixelBlock{-gutter, height, width + 2 * gutter, gutter},
+          PixelBlock{-gutter, 0, gutter, height}, PixelBlock{width, 0, gutter, height}};
 }
 
 }  // namespace platform::detail

@@ -1,5 +1,5 @@
 #pragma once
-// A picture's border of copies of its own edge pixels, so that smooth scaling at its edges never
+// A picture's gutter of copies of its own edge pixels, so that smooth scaling at its edges never
 // reaches a pixel of something else: one routine for the texture pages and for the cells of an
 // animated picture.
 
@@ -31,8 +31,8 @@ struct PixelBlock {
 void copyExtended(const PixelRows& picture, const PixelBlock& block, std::uint8_t* to,
                   std::size_t toStride);
 
-// The border `border` pixels wide around a picture of width by height, in four blocks that do
+// The gutter `gutter` pixels wide around a picture of width by height, in four blocks that do
 // not overlap: above and below with the corners, then left and right.
-std::array<PixelBlock, 4> borderBlocks(int width, int height, int border);
+std::array<PixelBlock, 4> gutterBlocks(int width, int height, int gutter);
 
 }  // namespace platform::detail

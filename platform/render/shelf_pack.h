@@ -14,7 +14,7 @@ namespace platform {
 struct ShelfSpace {
   int width = 0, height = 0;                    // of the page
   int shelfX = 0, shelfY = 0, shelfHeight = 0;  // where the next picture goes
-  // Takes a block of the given size (its border included); false when the page is full.
+  // Takes a block of the given size (its gutter included); false when the page is full.
   bool take(int blockWidth, int blockHeight, int& x, int& y);
 };
 

@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kWhiteSide = 4;
 
-// A block of the picture with its border.
-BlockSize bordered(int width, int height) {
-  return BlockSize{width + 2 * TexturePages::kBorder, height + 2 * TexturePages::kBorder};
+// A block of the picture with its gutter.
+BlockSize withGutter(int width, int height) {
+  return BlockSize{width + 2 * TexturePages::kGutter, height + 2 * TexturePages::kGutter};
 }
 
 detail::PixelRows rowsOf(const PagePicture& picture) {
@@ -22,10 +22,10 @@ detail::PixelRows rowsOf(const PagePicture& picture) {
 }
 
 // Copies the picture into `page` (pageStride bytes a row) with its inside at (left, top),
-// surrounded by a border of copies of its edge pixels.
-void copyBordered(std::uint8_t* page, std::size_t pageStride, int left, int top,
-                  const PagePicture& picture) {
-  const int b = TexturePages::kBorder;
+// surrounded by a gutter of copies of its edge pixels.
+void copyWithGutter(std::uint8_t* page, std::size_t pageStride, int left, int top,
+                    const PagePicture& picture) {
+  const int b = TexturePages::kGutter;
   detail::copyExtended(rowsOf(picture), {-b, -b, picture.width + 2 * b, picture.height + 2 * b},
                        page + static_cast<std::size_t>(top - b) * pageStride + (left - b) * 4,
                        pageStride);
@@ -62,11 +62,12 @@ TexturePages::Page* TexturePages::newPage(bool filtered, const ShelfSpace& size)
 }
 
 TexturePages::Page* TexturePages::pageForOne(bool filtered, int width, int height) {
-  const ShelfSpace size = pageToHold({bordered(kWhiteSide, kWhiteSide), bordered(width, height)},
-                                     width <= kWhiteSide ? kSmallestSide
-                                     : filtered          ? kRoomySmoothSide
-                                                         : kRoomySharpSide,
-                                     kLargestPage);
+  const ShelfSpace size =
+      pageToHold({withGutter(kWhiteSide, kWhiteSide), withGutter(width, height)},
+                 width <= kWhiteSide ? kSmallestSide
+                 : filtered          ? kRoomySmoothSide
+                                     : kRoomySharpSide,
+                 kLargestPage);
   Page* page = newPage(filtered, size);
   if (!page) return nullptr;
   const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
@@ -75,10 +76,10 @@ TexturePages::Page* TexturePages::pageForOne(bool filtered, int width, int heigh
 }
 
 bool TexturePages::reserve(Page& page, int width, int height, int& x, int& y) {
-  const BlockSize block = bordered(width, height);
+  const BlockSize block = withGutter(width, height);
   if (!page.space.take(block.width, block.height, x, y)) return false;
-  x += kBorder;
-  y += kBorder;
+  x += kGutter;
+  y += kGutter;
   return true;
 }
 
@@ -103,9 +104,9 @@ TextureRegion TexturePages::place(const std::uint8_t* rgba, int width, int heigh
 
 std::size_t TexturePages::fitting(const std::vector<PagePicture>& pictures, std::size_t first,
                                   ShelfSpace& size) const {
-  std::vector<BlockSize> blocks{bordered(kWhiteSide, kWhiteSide)};
+  std::vector<BlockSize> blocks{withGutter(kWhiteSide, kWhiteSide)};
   for (std::size_t i = first; i < pictures.size(); ++i)
-    blocks.push_back(bordered(pictures[i].width, pictures[i].height));
+    blocks.push_back(withGutter(pictures[i].width, pictures[i].height));
   // Fewer and fewer pictures until a page holds them; rarely more than one try.
   for (std::size_t count = pictures.size() - first; count > 0; --count) {
     blocks.resize(count + 1);
@@ -129,27 +130,27 @@ std::vector<TextureRegion> TexturePages::placeTogether(
       continue;
     }
     // The page's pixels are put together first and go up in one piece (the rows and columns in
-    // use, borders included); each picture may let its own pixels go once copied, before the
+    // use, gutters included); each picture may let its own pixels go once copied, before the
     // page takes its memory.
     Page layout{nullptr, filtered, ShelfSpace{size.width, size.height}, {}};
     int whiteX = 0, whiteY = 0;
     reserve(layout, kWhiteSide, kWhiteSide, whiteX, whiteY);
-    int usedWidth = whiteX + kWhiteSide + kBorder;
+    int usedWidth = whiteX + kWhiteSide + kGutter;
     for (std::size_t i = 0; i < count; ++i) {
       const PagePicture& picture = pictures[first + i];
       TextureRegion& region = regions[first + i];
       reserve(layout, picture.width, picture.height, region.x, region.y);
-      usedWidth = std::max(usedWidth, region.x + picture.width + kBorder);
+      usedWidth = std::max(usedWidth, region.x + picture.width + kGutter);
     }
     const int usedHeight = layout.space.shelfY + layout.space.shelfHeight;
     const std::size_t stride = static_cast<std::size_t>(usedWidth) * 4;
     std::vector<std::uint8_t> pixels(stride * usedHeight, 0);
     const std::vector<std::uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
-    copyBordered(pixels.data(), stride, whiteX, whiteY,
-                 PagePicture{white.data(), kWhiteSide, kWhiteSide, kWhiteSide * 4});
+    copyWithGutter(pixels.data(), stride, whiteX, whiteY,
+                   PagePicture{white.data(), kWhiteSide, kWhiteSide, kWhiteSide * 4});
     for (std::size_t i = 0; i < count; ++i) {
-      copyBordered(pixels.data(), stride, regions[first + i].x, regions[first + i].y,
-                   pictures[first + i]);
+      copyWithGutter(pixels.data(), stride, regions[first + i].x, regions[first + i].y,
+                     pictures[first + i]);
       if (copied) copied(first + i);
     }
     Page* page = newPage(filtered, size);
@@ -172,12 +173,12 @@ void TexturePages::update(const TextureRegion& region, const std::uint8_t* rgba,
                           int height, int stride) {
   if (!region.texture) return;
   detail::flushDrawing();  // drawings waiting in the batch still show the old pixels
-  // The pixels go up as they are; only the thin border around them is put together here, so a
+  // The pixels go up as they are; only the thin gutter around them is put together here, so a
   // large picture needs no second copy in memory.
   const SDL_Rect inside{region.x, region.y, width, height};
   SDL_UpdateTexture(region.texture, &inside, rgba, stride);
   const PagePicture picture{rgba, width, height, stride};
-  for (const detail::PixelBlock& block : detail::borderBlocks(width, height, kBorder)) {
+  for (const detail::PixelBlock& block : detail::gutterBlocks(width, height, kGutter)) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(block.w) * block.h * 4);
     detail::copyExtended(rowsOf(picture), block, pixels.data(),
                          static_cast<std::size_t>(block.w) * 4);

@@ -1,6 +1,6 @@
 #pragma once
 // Texture pages shared by every picture, so that drawings of different pictures still go to the
-// renderer in one batch. Each picture is copied into a page with a border of its own edge
+// renderer in one batch. Each picture is copied into a page with a gutter of its own edge
 // pixels, so smooth scaling at its edges looks as it would in a texture of its own.
 
 // clang-format off
@@ -32,7 +32,7 @@ struct PagePicture {
 
 class TexturePages {
  public:
-  static constexpr int kBorder = 2;
+  static constexpr int kGutter = 2;
   static constexpr int kLargestPage = 4096;  // larger pictures get a texture of their own
   // Pages are no larger than what they hold needs. A page made for one picture has room for a
   // few more of its kind; the smallest page holds the white block alone.

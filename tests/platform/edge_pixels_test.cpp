@@ -1,4 +1,4 @@
-// A picture's border of its own edge pixels, as texture pages and animated pictures' cells get
+// A picture's gutter of its own edge pixels, as texture pages and animated pictures' cells get
 // it: every place outside the picture copies the nearest edge pixel, and nothing else is touched.
 #include "platform/render/edge_pixels.h"
 
@@ -16,8 +16,8 @@
 
 namespace {
 
-using platform::detail::borderBlocks;
 using platform::detail::copyExtended;
+using platform::detail::gutterBlocks;
 using platform::detail::PixelBlock;
 using platform::detail::PixelRows;
 
@@ -58,7 +58,7 @@ PRINT_CASE_BY_NAME(BlockCase)
 
 // The picture abc/def, its rows padded to 5 pixels apart.
 const BlockCase kBlocks[] = {
-    {"WholeWithBorderOfTwo", {-2, -2, 7, 6}, "aaabccc/aaabccc/aaabccc/dddefff/dddefff/dddefff"},
+    {"WholeWithGutterOfTwo", {-2, -2, 7, 6}, "aaabccc/aaabccc/aaabccc/dddefff/dddefff/dddefff"},
     {"InsideOnly", {0, 0, 3, 2}, "abc/def"},
     {"AboveWithCorners", {-1, -2, 5, 2}, "aabcc/aabcc"},
     {"RightStrip", {3, 0, 2, 2}, "cc/ff"},
@@ -81,19 +81,19 @@ TEST_P(CopyExtended, GivesEachPlaceTheNearestPixelOfThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, CopyExtended, ::testing::ValuesIn(kBlocks), support::caseName);
 
-// The four blocks cover the border once each and never the picture.
-TEST(BorderBlocks, CoverTheBorderOnceAndNeverThePicture) {
-  for (const auto& [width, height, border] : {std::array{3, 2, 2}, {1, 1, 1}, {5, 4, 3}}) {
+// The four blocks cover the gutter once each and never the picture.
+TEST(GutterBlocks, CoverTheGutterOnceAndNeverThePicture) {
+  for (const auto& [width, height, gutter] : {std::array{3, 2, 2}, {1, 1, 1}, {5, 4, 3}}) {
     std::set<std::pair<int, int>> covered;
-    for (const PixelBlock& b : borderBlocks(width, height, border))
+    for (const PixelBlock& b : gutterBlocks(width, height, gutter))
       for (int y = b.y; y < b.y + b.h; ++y)
         for (int x = b.x; x < b.x + b.w; ++x) {
           EXPECT_FALSE(x >= 0 && x < width && y >= 0 && y < height) << x << "," << y;
           EXPECT_TRUE(covered.insert({x, y}).second) << "twice: " << x << "," << y;
         }
     EXPECT_EQ(covered.size(), static_cast<std::size_t>(
-                                  (width + 2 * border) * (height + 2 * border) - width * height))
-        << width << " x " << height << " with " << border;
+                                  (width + 2 * gutter) * (height + 2 * gutter) - width * height))
+        << width << " x " << height << " with " << gutter;
   }
 }
 

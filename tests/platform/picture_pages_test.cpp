@@ -19,10 +19,10 @@ using platform_test::HeadlessTest;
 using platform_test::Rgb;
 using platform_test::writeTestPng;
 
-constexpr int kBorder = 2;
+constexpr int kGutter = 2;
 
 BlockSize block(int width, int height) {
-  return BlockSize{width + 2 * kBorder, height + 2 * kBorder};
+  return BlockSize{width + 2 * kGutter, height + 2 * kGutter};
 }
 
 TEST(PicturePages, PageSizeForAGivenSetOfPictures) {
