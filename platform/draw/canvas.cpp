@@ -60,7 +60,7 @@ SDL_Color vertexColour() {
 constexpr int kFontColumns = 16, kFontRows = 6;
 
 // The font's glyphs as one picture in a page without smoothing, remade for every new renderer.
-const TextureRegion& fontRegion() {
+const detail::TextureRegion& fontRegion() {
   detail::FontGlyphs& font = detail::state().font;
   if (detail::display().renderer && font.stamp.renew()) {
     const int stride = kFontColumns * kGlyphWidth;
@@ -75,8 +75,8 @@ const TextureRegion& fontRegion() {
           if (rows[row] & (0x80 >> column))
             std::fill_n(glyphs.data() + ((top + row) * stride + left + column) * 4, 4, 255);
     }
-    font.region =
-        texturePages().place(glyphs.data(), stride, kFontRows * kGlyphHeight, stride * 4, false);
+    font.region = detail::texturePages().place(glyphs.data(), stride, kFontRows * kGlyphHeight,
+                                               stride * 4, false);
   }
   return font.region;
 }
@@ -86,7 +86,7 @@ void rectangleAt(SDL_Texture* texture, const SDL_FPoint uv[4], double left, doub
   const SDL_FPoint corners[4] = {place(left, top, x, y), place(left + width, top, x, y),
                                  place(left + width, top + height, x, y),
                                  place(left, top + height, x, y)};
-  canvasDriver().quad(texture, sdlBlend(canvas().blendMode), corners, uv, vertexColour());
+  detail::canvasDriver().quad(texture, sdlBlend(canvas().blendMode), corners, uv, vertexColour());
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ void drawText(std::string_view text, double x, double y) {
   call.text = text;
   call.x = x;
   call.y = y;
-  const TextureRegion& font = fontRegion();
+  const detail::TextureRegion& font = fontRegion();
   if (!font.texture) return;
   const float pageWidth = static_cast<float>(font.textureWidth),
               pageHeight = static_cast<float>(font.textureHeight);
@@ -210,7 +210,8 @@ void drawText(std::string_view text, double x, double y) {
 
 // The middle of a white block, in the page of the batch that is waiting where possible.
 std::pair<SDL_Texture*, SDL_FPoint> whitePoint() {
-  const TextureRegion white = texturePages().white(canvasDriver().pendingTexture());
+  const detail::TextureRegion white =
+      detail::texturePages().white(detail::canvasDriver().pendingTexture());
   return {white.texture, SDL_FPoint{(white.x + 2.0f) / white.textureWidth,
                                     (white.y + 2.0f) / white.textureHeight}};
 }
@@ -218,7 +219,7 @@ std::pair<SDL_Texture*, SDL_FPoint> whitePoint() {
 // A renderer that shades a textured triangle wrong (SDL's software one puts the colour in place
 // of the product) gets a shaded fill without texture, which it shades right.
 SDL_Texture* fillTexture(SDL_Texture* white) {
-  return canvas().blendMode == kShade && canvasDriver().plainShade() ? nullptr : white;
+  return canvas().blendMode == kShade && detail::canvasDriver().plainShade() ? nullptr : white;
 }
 
 void drawRectangle(double x, double y, double width, double height) {
@@ -242,8 +243,8 @@ void drawPolygon(std::span<const float> points) {
   if (!white) return;
   std::vector<SDL_FPoint> placed(count);
   for (int i = 0; i < count; ++i) placed[i] = place(points[2 * i], points[2 * i + 1], 0, 0);
-  canvasDriver().fan(fillTexture(white), sdlBlend(canvas().blendMode), placed.data(), count, centre,
-                     vertexColour());
+  detail::canvasDriver().fan(fillTexture(white), sdlBlend(canvas().blendMode), placed.data(), count,
+                             centre, vertexColour());
 }
 
 int textWidth(std::string_view text) {

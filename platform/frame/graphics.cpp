@@ -157,8 +157,8 @@ void openGraphicsWindow(int width, int height, int depth, int refreshRate, int /
   SDL_RendererInfo info{};
   const bool software =
       SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  canvasDriver().setWindow(static_cast<float>(width), static_cast<float>(height), software);
-  canvasDriver().setPlainShade(software);
+  detail::canvasDriver().setWindow(static_cast<float>(width), static_cast<float>(height), software);
+  detail::canvasDriver().setPlainShade(software);
   SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
   d.width = width;
   d.height = height;
@@ -175,11 +175,11 @@ void flipFrame(int sync) {
   SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight);
   const bool resized = outputWidth != d.shownWidth || outputHeight != d.shownHeight;
   const bool drawn = d.redraw || resized || h.drawEveryFrame ||
-                     canvasDriver().renderedSinceShown() || !detail::frameUnchanged();
+                     detail::canvasDriver().renderedSinceShown() || !detail::frameUnchanged();
   if (drawn) {
     detail::flushDrawing();
   } else {
-    canvasDriver().discard();
+    detail::canvasDriver().discard();
   }
   if (sync < 0)
     detail::paceFrame();
@@ -188,11 +188,11 @@ void flipFrame(int sync) {
   if (drawn) {
     if (h.beforePresent) h.beforePresent();
     if (h.syncToDisplay) setVsync(sync > 0 ? 1 : 0);
-    frameScaler().finishFrame();
+    detail::frameScaler().finishFrame();
     detail::drawHelpOnWindow();
     if (h.windowShown) h.windowShown();
     // Drawings lost on their way to the window leave it unfinished: the next frame is drawn.
-    d.redraw = frameScaler().lostThisFrame();
+    d.redraw = detail::frameScaler().lostThisFrame();
     SDL_RenderPresent(d.renderer);
     d.shownWidth = outputWidth;
     d.shownHeight = outputHeight;
@@ -202,8 +202,8 @@ void flipFrame(int sync) {
     waitForBlankUnshown();
   }
   detail::recordFrameShown(drawn);
-  canvasDriver().frameDone();
-  frameScaler().frameDone();
+  detail::canvasDriver().frameDone();
+  detail::frameScaler().frameDone();
   // Looking for pads takes a while: not before the first frame is on screen.
   if (h.lookForPads) detail::startPads();
   // The next frame's first query reads the queue; a frame that asked for no input reads it here,
@@ -222,7 +222,7 @@ void clearFrame() {
   detail::Display& d = detail::display();
   if (!d.renderer || d.lost) return;
   detail::recordDrawCall(detail::DrawCall::Kind::kClear);
-  canvasDriver().clear();
+  detail::canvasDriver().clear();
 }
 
 void hideMousePointer() {

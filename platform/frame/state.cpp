@@ -39,18 +39,18 @@ void flushDrawing() {
   state().driver.flush();
 }
 
-}  // namespace detail
-
 TCanvasDriver& canvasDriver() {
-  return detail::state().driver;
+  return state().driver;
 }
 
 TFrameScaler& frameScaler() {
-  return detail::state().scaler;
+  return state().scaler;
 }
 
 TexturePages& texturePages() {
-  return detail::state().texturePages;
+  return state().texturePages;
 }
+
+}  // namespace detail
 
 }  // namespace platform

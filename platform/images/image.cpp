@@ -24,13 +24,13 @@ int effectiveFlags(int flags) {
 
 // In a picture without alpha, pixels of the mask colour become transparent, coloured like the
 // nearest kept pixel of their cell.
-void applyMask(DecodedPng& picture, int flags, int cellWidth, int cellHeight,
+void applyMask(detail::DecodedPng& picture, int flags, int cellWidth, int cellHeight,
                const detail::PictureSource& mask) {
   if (!(flags & kImageMasked) || picture.hasAlpha) return;
-  const PixelSheet sheet{picture.rgba.data(), picture.width, picture.height};
-  const CellGrid grid{cellWidth, cellHeight, picture.width / cellWidth,
-                      picture.height / cellHeight};
-  cutMaskColour(sheet, grid, mask.maskRed, mask.maskGreen, mask.maskBlue);
+  const detail::PixelSheet sheet{picture.rgba.data(), picture.width, picture.height};
+  const detail::CellGrid grid{cellWidth, cellHeight, picture.width / cellWidth,
+                              picture.height / cellHeight};
+  detail::cutMaskColour(sheet, grid, mask.maskRed, mask.maskGreen, mask.maskBlue);
 }
 
 // Loads a picture file as the cells of an image; a picture of one cell when cellWidth is 0.
@@ -38,7 +38,7 @@ std::unique_ptr<TImage> loadCells(const std::string& path, int cellWidth, int ce
                                   int firstCell, int cellCount, int flags) {
   detail::PictureFile file = detail::readPictureFile(path);
   if (!file.decoded) return nullptr;
-  DecodedPng& picture = *file.decoded;
+  detail::DecodedPng& picture = *file.decoded;
   if (cellWidth == 0) {
     cellWidth = picture.width;
     cellHeight = picture.height;
@@ -129,16 +129,17 @@ std::vector<std::uint8_t>& ImageAccess::pixels(const TImage& image) {
   if (!image.rgba_.empty() || !image.source_) return image.rgba_;
   // The same steps as the load, on the same bytes: the same pixels.
   const PictureSource& source = *image.source_;
-  auto picture = decodePngMemory(source.encoded.data(), source.encoded.size());
+  auto picture = detail::decodePngMemory(source.encoded.data(), source.encoded.size());
   if (!picture) return image.rgba_;
   applyMask(*picture, image.flags_, image.frameWidth_, image.frameHeight_, source);
   if (image.gutter_ == 0) {
     image.rgba_ = std::move(picture->rgba);
   } else {
-    const CellGrid grid{image.frameWidth_, image.frameHeight_, image.columns_,
-                        picture->height / image.frameHeight_};
-    image.rgba_ = layOutCells(PixelSheet{picture->rgba.data(), picture->width, picture->height},
-                              grid, image.gutter_);
+    const detail::CellGrid grid{image.frameWidth_, image.frameHeight_, image.columns_,
+                                picture->height / image.frameHeight_};
+    image.rgba_ = detail::layOutCells(
+        detail::PixelSheet{picture->rgba.data(), picture->width, picture->height}, grid,
+        image.gutter_);
   }
   return image.rgba_;
 }
@@ -166,20 +167,20 @@ void ImageAccess::placeWaiting(bool filtered) {
   const std::vector<const TImage*> group(waiting.begin(), others);
   waiting.erase(waiting.begin(), others);
   if (group.empty()) return;
-  std::vector<PagePicture> pictures;
+  std::vector<detail::PagePicture> pictures;
   for (const TImage* image : group) {
     const std::vector<std::uint8_t>& sheet = pixels(*image);
-    pictures.push_back(
-        PagePicture{sheet.data(), image->sheetWidth_, image->sheetHeight_, image->sheetWidth_ * 4});
+    pictures.push_back(detail::PagePicture{sheet.data(), image->sheetWidth_, image->sheetHeight_,
+                                           image->sheetWidth_ * 4});
   }
   // A picture too large for a page keeps its pixels: a texture of its own when drawn.
   const auto copied = [&group](std::size_t i) {
     if (group[i]->source_) std::vector<std::uint8_t>().swap(group[i]->rgba_);
   };
-  const std::vector<TextureRegion> regions =
-      texturePages().placeTogether(pictures, filtered, copied);
+  const std::vector<detail::TextureRegion> regions =
+      detail::texturePages().placeTogether(pictures, filtered, copied);
   for (std::size_t i = 0; i < group.size(); ++i) {
-    const TextureRegion& region = regions[i];
+    const detail::TextureRegion& region = regions[i];
     ImageTextures& textures = *group[i]->textures_;
     if (textures.stamp.renew())
       for (ImagePlacement& placement : textures.placements) placement = ImagePlacement{};
@@ -215,7 +216,8 @@ const ImagePlacement& ImageAccess::placement(const TImage& image, bool masked) {
     pixels = cut.data();
   }
   const int width = image.sheetWidth_, height = image.sheetHeight_;
-  TextureRegion region = texturePages().place(pixels, width, height, width * 4, filtered);
+  detail::TextureRegion region =
+      detail::texturePages().place(pixels, width, height, width * 4, filtered);
   if (region.texture) {
     placement = ImagePlacement{region.texture,       region.x, region.y, region.textureWidth,
                                region.textureHeight, false};
@@ -237,10 +239,10 @@ void ImageAccess::uploadAgain(TImage& image) {
       flushDrawing();
       SDL_UpdateTexture(placement.texture, nullptr, pixels.data(), image.sheetWidth_ * 4);
     } else {
-      texturePages().update(TextureRegion{placement.texture, placement.x, placement.y,
-                                          placement.textureWidth, placement.textureHeight},
-                            pixels.data(), image.sheetWidth_, image.sheetHeight_,
-                            image.sheetWidth_ * 4);
+      detail::texturePages().update(
+          detail::TextureRegion{placement.texture, placement.x, placement.y, placement.textureWidth,
+                                placement.textureHeight},
+          pixels.data(), image.sheetWidth_, image.sheetHeight_, image.sheetWidth_ * 4);
     }
   }
 }
@@ -273,9 +275,11 @@ std::unique_ptr<TImage> ImageAccess::make(int cellWidth, int cellHeight, int fir
   } else {
     // Every cell gets a gutter of its own edge pixels: smooth scaling then never mixes in a
     // pixel of its neighbour, at any scale or turn.
-    const CellGrid grid{cellWidth, cellHeight, static_cast<int>(columns), static_cast<int>(rows)};
+    const detail::CellGrid grid{cellWidth, cellHeight, static_cast<int>(columns),
+                                static_cast<int>(rows)};
     image->gutter_ = kCellGutter;
-    image->rgba_ = layOutCells(PixelSheet{rgba.data(), sheetWidth, sheetHeight}, grid, kCellGutter);
+    image->rgba_ = detail::layOutCells(detail::PixelSheet{rgba.data(), sheetWidth, sheetHeight},
+                                       grid, kCellGutter);
     image->sheetWidth_ = grid.columns * (cellWidth + 2 * kCellGutter);
     image->sheetHeight_ = grid.rows * (cellHeight + 2 * kCellGutter);
   }
@@ -296,8 +300,9 @@ std::unique_ptr<TImage> loadAnimatedImage(const std::string& path, int cellWidth
 }
 
 std::unique_ptr<TImage> createImage(int width, int height, int frames, int flags) {
-  if (width <= 0 || height <= 0 || frames <= 0 || width > kMaxPngSide || height > kMaxPngSide ||
-      static_cast<std::uint64_t>(width) * height * frames * 4 > kMaxPngBytes)
+  if (width <= 0 || height <= 0 || frames <= 0 || width > detail::kMaxPngSide ||
+      height > detail::kMaxPngSide ||
+      static_cast<std::uint64_t>(width) * height * frames * 4 > detail::kMaxPngBytes)
     return nullptr;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * frames * height * 4, 0);
   return detail::ImageAccess::make(width, height, 0, frames, width * frames, flags,
@@ -322,9 +327,10 @@ void unlockImage(TImage* image) {
   if (!image || !image->lock_) return;
   image->lock_.reset();
   detail::noteImageChanged();
-  fillGutter(PixelSheet{image->rgba_.data(), image->sheetWidth_, image->sheetHeight_},
-             image->frameLeft(image->lockedFrame_), image->frameTop(image->lockedFrame_),
-             image->frameWidth_, image->frameHeight_, image->gutter_);
+  detail::fillGutter(
+      detail::PixelSheet{image->rgba_.data(), image->sheetWidth_, image->sheetHeight_},
+      image->frameLeft(image->lockedFrame_), image->frameTop(image->lockedFrame_),
+      image->frameWidth_, image->frameHeight_, image->gutter_);
   detail::ImageAccess::uploadAgain(*image);
 }
 

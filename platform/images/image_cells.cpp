@@ -5,7 +5,7 @@
 
 #include "platform/render/edge_pixels.h"
 
-namespace platform {
+namespace platform::detail {
 
 namespace {
 
@@ -96,4 +96,4 @@ void fillGutter(const PixelSheet& sheet, int left, int top, int width, int heigh
     detail::copyExtended(cell, block, sheet.at(left + block.x, top + block.y), stride);
 }
 
-}  // namespace platform
+}  // namespace platform::detail

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace platform::detail {
 
 // The rows of RGBA pixels of a whole picture.
 struct PixelSheet {
@@ -39,4 +39,4 @@ std::vector<std::uint8_t> layOutCells(const PixelSheet& sheet, const CellGrid& g
 // Fills the gutter around the cell whose inside starts at (left, top) with its edge pixels.
 void fillGutter(const PixelSheet& sheet, int left, int top, int width, int height, int gutter);
 
-}  // namespace platform
+}  // namespace platform::detail

@@ -14,7 +14,7 @@
 #include <memory>
 #include <new>
 
-namespace platform {
+namespace platform::detail {
 namespace {
 
 constexpr std::size_t kSignatureBytes = 8;
@@ -192,4 +192,4 @@ std::optional<DecodedPng> decodePngMemory(const std::uint8_t* data, std::size_t 
   }
 }
 
-}  // namespace platform
+}  // namespace platform::detail

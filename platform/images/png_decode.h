@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::detail {
 
 struct DecodedPng {
   int width = 0, height = 0;
@@ -27,4 +27,4 @@ constexpr std::uint64_t kMaxPngBytes = 64ull << 20;
 std::optional<DecodedPng> decodePngFile(const std::string& path);
 std::optional<DecodedPng> decodePngMemory(const std::uint8_t* data, std::size_t size);
 
-}  // namespace platform
+}  // namespace platform::detail

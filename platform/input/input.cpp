@@ -196,7 +196,7 @@ void handle(const SDL_Event& event) {
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      frameScaler().targetsLost(event.type == SDL_RENDER_DEVICE_RESET);  // and draws anew
+      detail::frameScaler().targetsLost(event.type == SDL_RENDER_DEVICE_RESET);  // and draws anew
       break;
     default:
       break;

@@ -9,7 +9,7 @@
 #include "platform/render/clip.h"
 #include "platform/render/renderer_setup.h"
 
-namespace platform {
+namespace platform::detail {
 
 namespace {
 
@@ -449,4 +449,4 @@ void TCanvasDriver::discard() {
   open_ = false;
 }
 
-}  // namespace platform
+}  // namespace platform::detail

@@ -14,7 +14,7 @@
 
 #include "platform/render/clip.h"
 
-namespace platform {
+namespace platform::detail {
 
 class TCanvasDriver {
  public:
@@ -103,11 +103,7 @@ class TCanvasDriver {
 
 TCanvasDriver& canvasDriver();
 
-namespace detail {
-
 // Sends the drawings waiting to the renderer (before its textures change).
 void flushDrawing();
 
-}  // namespace detail
-
-}  // namespace platform
+}  // namespace platform::detail

@@ -5,7 +5,7 @@
 #include "platform/frame/state.h"
 #include "platform/render/renderer_setup.h"
 
-namespace platform {
+namespace platform::detail {
 
 namespace {
 
@@ -103,4 +103,4 @@ void TFrameScaler::frameDone() {
   lostThisFrame_ = false;
 }
 
-}  // namespace platform
+}  // namespace platform::detail

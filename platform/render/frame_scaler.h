@@ -20,7 +20,7 @@
 
 #include "platform/render/renderer_stamp.h"
 
-namespace platform {
+namespace platform::detail {
 
 class TFrameScaler {
  public:
@@ -58,4 +58,4 @@ class TFrameScaler {
 
 TFrameScaler& frameScaler();
 
-}  // namespace platform
+}  // namespace platform::detail

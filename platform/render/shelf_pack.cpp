@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::detail {
 
 bool ShelfSpace::take(int blockWidth, int blockHeight, int& x, int& y) {
   if (blockWidth > width || blockHeight > height) return false;
@@ -61,4 +61,4 @@ ShelfSpace pageToHold(const std::vector<BlockSize>& blocks, int minSide, int max
   return best;
 }
 
-}  // namespace platform
+}  // namespace platform::detail

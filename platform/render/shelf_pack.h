@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace platform::detail {
 
 struct ShelfSpace {
   int width = 0, height = 0;                    // of the page
@@ -27,4 +27,4 @@ struct BlockSize {
 // even the largest does not hold them.
 ShelfSpace pageToHold(const std::vector<BlockSize>& blocks, int minSide, int maxSide);
 
-}  // namespace platform
+}  // namespace platform::detail

@@ -6,7 +6,7 @@
 #include "platform/render/edge_pixels.h"
 #include "platform/render/renderer_setup.h"
 
-namespace platform {
+namespace platform::detail {
 
 namespace {
 
@@ -203,4 +203,4 @@ TextureRegion TexturePages::white(SDL_Texture* preferred) {
   return page ? page->white : TextureRegion{};
 }
 
-}  // namespace platform
+}  // namespace platform::detail

@@ -16,7 +16,7 @@
 #include "platform/render/renderer_stamp.h"
 #include "platform/render/shelf_pack.h"
 
-namespace platform {
+namespace platform::detail {
 
 struct TextureRegion {
   SDL_Texture* texture = nullptr;
@@ -80,4 +80,4 @@ class TexturePages {
 // The texture pages of the current renderer.
 TexturePages& texturePages();
 
-}  // namespace platform
+}  // namespace platform::detail

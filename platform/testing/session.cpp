@@ -486,10 +486,10 @@ const Frame& HeadlessSession::grabWindow() const {
   return session().windowFrame;
 }
 void HeadlessSession::setBatching(bool on) {
-  canvasDriver().setBatching(on);
+  detail::canvasDriver().setBatching(on);
 }
 std::uint64_t HeadlessSession::renderCalls() const {
-  return canvasDriver().renderCalls();
+  return detail::canvasDriver().renderCalls();
 }
 
 }  // namespace platform::testing

@@ -101,8 +101,8 @@ TEST(GutterBlocks, CoverTheGutterOnceAndNeverThePicture) {
 // gutter takes a pixel of its neighbour.
 TEST(CellGutters, AreEachCellsOwnEdgePixels) {
   std::vector<std::uint8_t> sheet = pixelsOf("abAB/cdCD");
-  const platform::PixelSheet pixels{sheet.data(), 4, 2};
-  const std::vector<std::uint8_t> laid = platform::layOutCells(pixels, {2, 2, 2, 1}, 1);
+  const platform::detail::PixelSheet pixels{sheet.data(), 4, 2};
+  const std::vector<std::uint8_t> laid = platform::detail::layOutCells(pixels, {2, 2, 2, 1}, 1);
   EXPECT_EQ(lettersOf(laid, 8), "aabbAABB/aabbAABB/ccddCCDD/ccddCCDD");
 }
 

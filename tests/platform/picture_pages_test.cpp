@@ -14,7 +14,10 @@
 namespace {
 
 using namespace platform;
+using platform::detail::BlockSize;
 using platform::detail::ImageAccess;
+using platform::detail::pageToHold;
+using platform::detail::ShelfSpace;
 using platform_test::HeadlessTest;
 using platform_test::Rgb;
 using platform_test::writeTestPng;

@@ -17,9 +17,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::DecodedPng;
-using platform::decodePngFile;
-using platform::decodePngMemory;
+using platform::detail::DecodedPng;
+using platform::detail::decodePngFile;
+using platform::detail::decodePngMemory;
 using png_fixtures::Bytes;
 using png_fixtures::Chunk;
 using png_fixtures::expectedRgba;
@@ -277,8 +277,9 @@ struct LimitCase {
 
 const LimitCase kLimitCases[] = {
     {"WidestRow",
-     [] { return makePicture(platform::kMaxPngSide, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8); }},
-    {"TallestColumn", [] { return makePicture(1, platform::kMaxPngSide, PNG_COLOR_TYPE_GRAY, 8); }},
+     [] { return makePicture(platform::detail::kMaxPngSide, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8); }},
+    {"TallestColumn",
+     [] { return makePicture(1, platform::detail::kMaxPngSide, PNG_COLOR_TYPE_GRAY, 8); }},
     {"Exactly64MiBOfRgba", [] { return makeBigGrey(4096, 4096); }},
 };
 

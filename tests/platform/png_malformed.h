@@ -105,12 +105,12 @@ inline const RefusedCase kRefusedCases[] = {
     {"ZeroHeight", [] { return withSize(smallPng(), 7, 0); }},
     {"Width9000", [] { return png_fixtures::writePng(makeBigGrey(9000, 1)); }},
     {"HeightOneOverSide",
-     [] { return png_fixtures::writePng(makeBigGrey(1, platform::kMaxPngSide + 1)); }},
+     [] { return png_fixtures::writePng(makeBigGrey(1, platform::detail::kMaxPngSide + 1)); }},
     {"Rgba8192Square",
      [] {
-       Picture blank = makePicture(platform::kMaxPngSide, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8);
+       Picture blank = makePicture(platform::detail::kMaxPngSide, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8);
        blank.rows.assign(blank.rows.size(), 0);
-       blank.height = platform::kMaxPngSide;  // the one row stands for all
+       blank.height = platform::detail::kMaxPngSide;  // the one row stands for all
        return png_fixtures::writePng(blank);
      }},
     {"TinyFileOf8000SquareGrey", [] { return png_fixtures::writePng(makeBigGrey(8000, 8000)); }},
