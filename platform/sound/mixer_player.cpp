@@ -141,7 +141,10 @@ void MixerPlayer::open() {
     device_ = Device::kOpen;
     return;
   }
-  // No device now means none this run: the game plays on silent, asking no more.
+  // No device now means none this run: the game plays on silent, asking no more. SDL's audio
+  // goes too: some of its backends look for new devices several times a second, which would wake
+  // a still screen.
+  if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = Device::kFailed;
   if (sayProblem_) {
     std::fprintf(stderr, "no sound: %s\n", problem.c_str());
@@ -155,6 +158,9 @@ void MixerPlayer::close() {
   Mix_HaltChannel(-1);
   forgetFinished();
   Mix_CloseAudio();
+  // Quiet, SDL's audio stops as well: ALSA's backend looks for new devices ten times a second
+  // for as long as it runs, which would wake a still screen. The next sound starts it again.
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
   device_ = Device::kClosed;
 }
 

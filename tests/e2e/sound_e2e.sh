@@ -248,4 +248,29 @@ case_noserver() {
     fail "with --sound, a missing device was not told in one line"
 }
 
+# The switches of all the game's threads, voluntary ones: each is a wake-up.
+wakeups() {
+  cat /proc/"$pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n }'
+}
+
+# No sound device: once the game has tried one for its first sound, a still screen sleeps as
+# it does with sound off (nothing of the sound's looks for devices meanwhile).
+case_quiet_sleeps() {
+  unset SDL_AUDIODRIVER
+  export PULSE_SERVER="unix:$work/nothing.sock"
+  start "$VELMIR"
+  xdotool mousemove --window "$id" 700 300
+  click "$id" 400 470 # two players: the button's sound, the device tried
+  xdotool mousemove --window "$id" 700 300
+  sleep 4 # the hands glide in and the table comes to rest
+  local before after
+  before=$(wakeups)
+  sleep 3
+  after=$(wakeups)
+  echo "sound e2e (quiet_sleeps): $((after - before)) wake-ups in 3 s"
+  # Asleep the game wakes about once a second (to look for a new pad); ten a second is awake.
+  ((after - before < 15)) || fail "the still table woke $((after - before)) times in 3 s"
+  end_velmir
+}
+
 "case_$1"
