@@ -85,12 +85,12 @@ void settle() {
 }
 
 std::unique_ptr<TSound> readSound(const std::string& path) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* bytes = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &bytes, &length)) return nullptr;
+  if (!SDL_LoadWAV(path.c_str(), &format, &bytes, &length)) return nullptr;
   std::unique_ptr<TSound> made;
-  if (spec.format == AUDIO_S16LSB && spec.channels == 1 && spec.freq == detail::kSoundRate &&
+  if (format.format == AUDIO_S16LSB && format.channels == 1 && format.freq == detail::kSoundRate &&
       length >= 2) {
     made = std::make_unique<TSound>();
     made->name = std::filesystem::path(path).stem().string();

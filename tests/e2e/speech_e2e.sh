@@ -31,36 +31,12 @@ fail() {
   exit 1
 }
 
-# Starts the private speech service and waits for its socket; "paced" as the first argument
-# gives it the paced test voice, which notes each line's begin and end in the said file.
+# The private speech service (speech_service.sh); "paced" gives it the paced test voice.
+# shellcheck source=tests/e2e/speech_service.sh
+source "$(dirname "$E2E_LIB")/speech_service.sh"
 start_service() {
-  local synth="printf '%s\\\\n' \\'\$DATA\\' >> $said"
-  [[ ${1:-} == paced ]] && synth="sh $(dirname "$E2E_LIB")/paced_voice.sh $said \\'\$DATA\\'"
-  mkdir -p "$work/conf/modules"
-  cat >"$work/conf/speechd.conf" <<CONF
-AddModule "generic" "sd_generic" "generic.conf"
-DefaultModule generic
-LanguageDefaultModule "en" "generic"
-AudioOutputMethod "alsa"
-AudioALSADevice "null"
-CONF
-  cat >"$work/conf/modules/generic.conf" <<CONF
-GenericExecuteSynth "$synth"
-AddVoice "en" "MALE1" "en"
-# One line a message, as the game sent it: the module cuts a message at these marks (by default
-# its full stops and commas), and no game line has a tilde.
-GenericDelimiters "~"
-GenericMaxChunkLength 100000
-CONF
-  speech-dispatcher -s -t 0 -C "$work/conf" -c unix_socket -S "$socket" \
-    >"$work/service.log" 2>&1 &
-  service=$!
+  start_speech_service "$@"
   pids+=("$service")
-  local deadline=$((SECONDS + 30))
-  until [[ -S "$socket" ]]; do
-    ((SECONDS < deadline)) || fail "the speech service did not start"
-    sleep 0.1
-  done
 }
 
 start_game() {

@@ -33,35 +33,11 @@ fail() {
   exit 1
 }
 
-# Starts the test's speech service; "paced" as the first argument gives it the paced test voice
-# (paced_voice.sh), which takes about a real voice's time a line and notes each line's begin and
-# end, with the clock, in the said file.
+# The test's speech service (speech_service.sh); "paced" gives it the paced test voice.
+# shellcheck source=tests/e2e/speech_service.sh
+source "$(dirname "$E2E_LIB")/speech_service.sh"
 start_service() {
-  local synth="printf '%s\\\\n' \\'\$DATA\\' >> $said"
-  [[ ${1:-} == paced ]] && synth="sh $(dirname "$E2E_LIB")/paced_voice.sh $said \\'\$DATA\\'"
-  mkdir -p "$work/conf/modules"
-  cat >"$work/conf/speechd.conf" <<CONF
-AddModule "generic" "sd_generic" "generic.conf"
-DefaultModule generic
-LanguageDefaultModule "en" "generic"
-AudioOutputMethod "alsa"
-AudioALSADevice "null"
-CONF
-  cat >"$work/conf/modules/generic.conf" <<CONF
-GenericExecuteSynth "$synth"
-AddVoice "en" "MALE1" "en"
-# One line a message, as the game sent it (no game line has a tilde).
-GenericDelimiters "~"
-GenericMaxChunkLength 100000
-CONF
-  speech-dispatcher -s -t 0 -C "$work/conf" -c unix_socket -S "$socket" \
-    >"$work/service.log" 2>&1 &
-  service=$!
-  local deadline=$((SECONDS + 30))
-  until [[ -S "$socket" ]]; do
-    ((SECONDS < deadline)) || fail "the speech service did not start"
-    sleep 0.1
-  done
+  start_speech_service "$@"
 }
 
 # wait_said_like PATTERN: waits up to 20 s for a line matching the extended regular expression
