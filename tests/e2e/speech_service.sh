@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2154,SC2034  # work, said, socket and fail are the sourcing script's; service is for it
 # A private speech-dispatcher for the speech end-to-end scripts, on the script's socket: its
 # generic module writes each line it is given to the said file, or, with "paced", says it through
 # the paced test voice (paced_voice.sh), which takes about a real voice's time a line and notes
