@@ -136,24 +136,26 @@ int firstFrameFrom(std::int64_t micros) {
   return frame;
 }
 
-// The frame that a due time wakes: the first to start once the game's clock has reached the due,
-// or once a held pad direction's next step has come. Without either, none.
-std::optional<int> frameOfWakeTime() {
+// The moment on the unbroken clock that wakes a sleep: the first at which the game's clock reads
+// the due time, or a held pad direction's next step, whichever comes first. Without either, none.
+// It is taken once, as the sleep begins: taken again from the clock once the due has passed, it
+// would always lie ahead, in the frame to come, and a wake that came late would never catch it.
+std::optional<std::int64_t> wakeMoment() {
   const detail::RestState& r = rest();
-  std::optional<int> frame;
+  std::optional<std::int64_t> moment;
   if (r.hasDue) {
-    // The game's clock reads the due from this moment of the unbroken clock on.
     const std::int64_t now = detail::microsecondClock();
     const std::int64_t held = now - detail::gameMicrosecondClock();
+    // The game's clock counts whole milliseconds: it reads the due from the due's first
+    // microsecond.
     const std::int64_t gameMillis = (now - held) / 1000;
     const int toDue = std::max(millisecondsBetween(millisecondClock(), r.due), 0);
-    frame = firstFrameFrom((gameMillis + toDue) * 1000 + held);
+    moment = (gameMillis + toDue) * 1000 + held;
   }
   if (const std::optional<std::int64_t> padStep = detail::nextPadRepeat()) {
-    const int padFrame = firstFrameFrom(*padStep);
-    if (!frame || padFrame < *frame) frame = padFrame;
+    if (!moment || *padStep < *moment) moment = padStep;
   }
-  return frame;
+  return moment;
 }
 
 // Ends a sleep on the software pace at the start of the given frame, the pace moved on as if
@@ -170,8 +172,10 @@ int wakeAtFrame(int frame) {
 // would have read it awake. A screen that waits for input alone answers it at once: the frames
 // begun before it were slept through, and the pace, finding its next frame late, starts anew.
 int sleepOnSoftwarePace() {
+  const std::optional<std::int64_t> moment = wakeMoment();
+  const std::optional<int> timed =
+      moment ? std::optional<int>(firstFrameFrom(*moment)) : std::nullopt;
   for (;;) {
-    const std::optional<int> timed = frameOfWakeTime();
     const std::int64_t now = detail::microsecondClock();
     if (timed && now >= detail::paceFrameDue(*timed)) return wakeAtFrame(*timed);
     std::int64_t wait = kLongestWaitMillis;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
-# usage (inside an X server of its own: tests/e2e/isolated.sh): bash zinko_e2e.sh window|memory|speed|keys|help|deals|quick_keys|
+# usage (inside an X server of its own: tests/e2e/isolated.sh): bash zinko_e2e.sh window|memory|speed|keys|help|deals|
+#   points_asleep|points_asleep_late|quick_keys|
 #   ring_stays|expose|resize|scaled|
 #   signal_int|signal_term|signal_hup|nodisplay|full_disk
 #   or (with an X server of its own): bash zinko_e2e.sh display_lost_menu|display_lost_speed|
@@ -23,9 +24,12 @@ fail() {
   exit 1
 }
 
+# What the program runs under, if anything (the late wakes of a loaded machine).
+launcher=()
+
 start() {
   # What it says goes to the test's own standard error as well as to a file.
-  (cd / && exec "$work/zinko" 2> >(tee "$work/said" >&2)) &
+  (cd / && exec "${launcher[@]}" "$work/zinko" 2> >(tee "$work/said" >&2)) &
   pid=$!
   id=$(find_window zinko "$pid")
   # Keys go to the window under the pointer when there is no window manager.
@@ -569,15 +573,19 @@ case "${1:-}" in
     wait_screen menu
     escape_ends_program
     ;;
-  points_asleep)
+  points_asleep | points_asleep_late)
     # The points of a still Zinko-Speed round fall on the frame pace while the screen sleeps, as
-    # they do awake: no faster than the pace lets them, nor than the same round kept awake.
+    # they do awake: no faster than the pace or the same round kept awake let them, and not much
+    # slower than awake. Late: every wait of the program ends up to 4 ms late, as on a loaded
+    # machine, where a wake that came after its frame's start once stopped the points for good.
+    [[ $1 == points_asleep_late ]] && launcher=(python3 "$(dirname "${BASH_SOURCE[0]}")/late_wakes.py" 4000)
     CARDGAMES_NEVER_SLEEP=1 points_on_time
     awake_fallen=$fallen
     points_on_time
     most=$((pace > awake_fallen + 2 ? pace : awake_fallen + 2))
     echo "asleep: $fallen points fell; awake: $awake_fallen" >&2
     ((fallen <= most)) || fail "asleep $fallen points fell, more than the pace ($pace) or awake ($awake_fallen) let fall"
+    ((fallen >= awake_fallen - 6)) || fail "asleep only $fallen points fell, where awake $awake_fallen fell"
     ;;
   quick_keys)
     # Keys faster than frames: Right and Return sent back to back on Zinko-Memory turn over the
