@@ -4,6 +4,7 @@
 # usage: python3 late_wakes.py MICROSECONDS PROGRAM [ARGUMENT...]
 import ctypes
 import os
+import signal
 import sys
 
 PR_SET_TIMERSLACK = 29
@@ -11,4 +12,7 @@ PR_SET_TIMERSLACK = 29
 libc = ctypes.CDLL(None, use_errno=True)
 if libc.prctl(PR_SET_TIMERSLACK, ctypes.c_ulong(int(sys.argv[1]) * 1000), 0, 0, 0) != 0:
     sys.exit("late_wakes: prctl: " + os.strerror(ctypes.get_errno()))
+# Python ignores these two for itself; the program gets them as it would without this wrapper.
+signal.signal(signal.SIGPIPE, signal.SIG_DFL)
+signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
 os.execv(sys.argv[2], sys.argv[2:])
