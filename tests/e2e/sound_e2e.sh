@@ -1,6 +1,7 @@
 # Sound end to end: the real programs under Xvfb, their sounds mixed by SDL into a file by its
 # disk audio driver, or played to a PulseAudio server the test starts on a socket of its own.
-# usage (inside xvfb-run): bash sound_e2e.sh pan|mute|nosound|lazy|pulse|noserver
+# usage (inside xvfb-run): bash sound_e2e.sh pan|mute|nosound|lazy|pulse|noserver|quiet_sleeps|
+#   quiet_after_sound
 # Needs VELMIR, ZINKO, APP_ID (velmir's), E2E_LIB, SEND_CLOSE and SOUND_MATCH.
 source "$E2E_LIB"
 
@@ -269,6 +270,28 @@ case_quiet_sleeps() {
   after=$(wakeups)
   echo "sound e2e (quiet_sleeps): $((after - before)) wake-ups in 3 s"
   # Asleep the game wakes about once a second (to look for a new pad); ten a second is awake.
+  ((after - before < 15)) || fail "the still table woke $((after - before)) times in 3 s"
+  end_velmir
+}
+
+# A sound device that plays (ALSA's null device, SDL's ALSA backend): once the sounds have ended
+# and the device has closed, a still screen sleeps as it does with sound off. SDL's ALSA backend
+# looks for new devices ten times a second for as long as SDL's audio runs.
+case_quiet_after_sound() {
+  export SDL_AUDIODRIVER=alsa
+  export PULSE_SERVER="unix:$work/nothing.sock"
+  printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
+  start "$VELMIR" --sound
+  xdotool mousemove --window "$id" 700 300
+  click "$id" 400 470 # two players: the button's sound, the device opened
+  xdotool mousemove --window "$id" 700 300
+  sleep 5 # the hands glide in, the table comes to rest and the device closes after the quiet
+  local before after
+  before=$(wakeups)
+  sleep 3
+  after=$(wakeups)
+  echo "sound e2e (quiet_after_sound): $((after - before)) wake-ups in 3 s"
+  ! grep -q "^no sound: " "$work/stderr" || fail "ALSA's null device did not open"
   ((after - before < 15)) || fail "the still table woke $((after - before)) times in 3 s"
   end_velmir
 }
