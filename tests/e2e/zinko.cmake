@@ -1,5 +1,6 @@
 # zinko end to end: the real program under Xvfb, one independent test a case.
-foreach(case window memory speed keys help deals asleep points_asleep points_asleep_late quick_keys ring_stays expose resize signal_int signal_term signal_hup
+foreach(case window memory speed keys help deals asleep points_asleep points_asleep_late points_asleep_after_help
+    quick_keys ring_stays expose resize signal_int signal_term signal_hup
     nodisplay full_disk)
   cardgames_xvfb(xvfb 1920x1080x24)
   add_test(NAME zinko_e2e_${case}

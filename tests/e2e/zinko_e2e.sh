@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real zinko program in a real X window, driven with xdotool.
 # usage (inside an X server of its own: tests/e2e/isolated.sh): bash zinko_e2e.sh window|memory|speed|keys|help|deals|
-#   points_asleep|points_asleep_late|quick_keys|
+#   points_asleep|points_asleep_late|points_asleep_after_help|quick_keys|
 #   ring_stays|expose|resize|scaled|
 #   signal_int|signal_term|signal_hup|nodisplay|full_disk
 #   or (with an X server of its own): bash zinko_e2e.sh display_lost_menu|display_lost_speed|
@@ -382,6 +382,7 @@ wake_ups() { # the voluntary context switches of the program's main thread so fa
 # the screen twice; sets `fallen` to the points that fell between the readings and `pace` to how
 # many the frame pace lets fall meanwhile: a point falls at the first frame more than 100 ms
 # after the last, every 7 frames at 60 a second (a loaded machine's late frames may shift that).
+# With `help_first` set, help shows over the round for two seconds first, the round's clock held.
 points_on_time() {
   start
   wait_screen menu
@@ -389,6 +390,11 @@ points_on_time() {
   wait_screen speed
   wait_until 30 round_dealt || fail "no round dealt"
   xdotool mousemove --window "$id" 512 440 # over the empty middle band, out of the way
+  if [[ -n "${help_first:-}" ]]; then
+    xdotool key F1
+    sleep 2
+    xdotool key F1
+  fi
   sleep 1
   local t0 t1 t2 t3 w0 w1 first last
   t0=$(date +%s%N)
@@ -573,12 +579,14 @@ case "${1:-}" in
     wait_screen menu
     escape_ends_program
     ;;
-  points_asleep | points_asleep_late)
+  points_asleep | points_asleep_late | points_asleep_after_help)
     # The points of a still Zinko-Speed round fall on the frame pace while the screen sleeps, as
     # they do awake: no faster than the pace or the same round kept awake let them, and not much
     # slower than awake. Late: every wait of the program ends up to 4 ms late, as on a loaded
     # machine, where a wake that came after its frame's start once stopped the points for good.
+    # After help: the game's clock now runs behind the machine's by the time help showed.
     [[ $1 == points_asleep_late ]] && launcher=(python3 "$(dirname "${BASH_SOURCE[0]}")/late_wakes.py" 4000)
+    [[ $1 == points_asleep_after_help ]] && help_first=1
     CARDGAMES_NEVER_SLEEP=1 points_on_time
     awake_fallen=$fallen
     points_on_time
