@@ -1,8 +1,10 @@
+#!/usr/bin/env bash
 # Sound end to end: the real programs under Xvfb, their sounds mixed by SDL into a file by its
 # disk audio driver, or played to a PulseAudio server the test starts on a socket of its own.
 # usage (inside xvfb-run): bash sound_e2e.sh pan|mute|nosound|lazy|pulse|noserver|quiet_sleeps|
 #   quiet_after_sound
 # Needs VELMIR, ZINKO, APP_ID (velmir's), E2E_LIB, SEND_CLOSE and SOUND_MATCH.
+# shellcheck source=tests/e2e/lib.sh
 source "$E2E_LIB"
 
 work=$(mktemp -d)
