@@ -7,6 +7,7 @@ figures are still measured and the run ends with status 1.
 """
 import os
 import re
+import select
 import signal
 import statistics
 import subprocess
@@ -541,11 +542,16 @@ def time_to_exit(program_path, title, lose_display):
         else:
             program.process.send_signal(signal.SIGTERM)
         cause = "the display lost" if server else "SIGTERM"
+        # Popen.wait with a timeout looks in ever longer steps (0.5, 1, 2... 50 ms), so its time
+        # would be one of those sums: the end is watched for on a process file descriptor.
+        ended = os.pidfd_open(program.process.pid)
         try:
-            program.process.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            raise program.failed(f"its end within {WAIT:.0f} s of {cause}") from None
-        took = (time.monotonic() - started) * 1000
+            if not select.select([ended], [], [], WAIT)[0]:
+                raise program.failed(f"its end within {WAIT:.0f} s of {cause}")
+            took = (time.monotonic() - started) * 1000
+        finally:
+            os.close(ended)
+        program.process.wait()
         # Status 1 after the display's loss; killed by the signal itself after SIGTERM.
         if program.process.returncode != (1 if server else -signal.SIGTERM):
             raise program.failed(f"the end that {cause} asks for")
