@@ -130,9 +130,10 @@ bool waitForWindowSystem(int millis) {
 int firstFrameFrom(std::int64_t micros) {
   const int rate = std::max(detail::display().refreshRate, 1);
   const std::int64_t ahead = (micros - detail::paceFrameDue(0)) * rate / 1000000;
+  // A frame before the answer: the frames' starts, in whole milliseconds, lie at most one
+  // millisecond after their exact times, less than a frame at any rate below 1000 a second.
   int frame = static_cast<int>(std::max<std::int64_t>(1, ahead - 1));
   while (detail::paceFrameDue(frame) < micros) ++frame;
-  while (frame > 1 && detail::paceFrameDue(frame - 1) >= micros) --frame;
   return frame;
 }
 
