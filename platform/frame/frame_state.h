@@ -62,6 +62,10 @@ struct Seams {
   // not at all.
   enum class StillScreens { kSleep, kSleepFrameByFrame, kAwake };
   StillScreens stillScreens = StillScreens::kSleep;
+  // With the manual clock, the window system's wait of a sleeping screen is played on that clock
+  // (see rest.cpp); a wait that ends on its time ends this many microseconds late, as on a
+  // loaded machine.
+  int lateWakeMicros = 0;
   bool drawEveryFrame = false;  // for measuring what drawing a frame costs
   // Shown frames are counted (a player's run counts none: its count would overflow in the end).
   bool countFrames = false;

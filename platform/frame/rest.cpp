@@ -113,10 +113,45 @@ void sleepFrameByFrame() {
   }
 }
 
+// When the sleep began, on the unbroken clock: slept frames of other paces are counted from it.
+std::int64_t sleepBegan = 0;
+
+// The start of the k-th frame slept through: on the software pace, its frame; on others, k
+// frame periods of the refresh rate into the sleep.
+std::int64_t sleptFrameStart(int k) {
+  if (detail::display().paceStarted) return detail::paceFrameDue(k);
+  const int rate = std::max(detail::display().refreshRate, 1);
+  return sleepBegan + (std::int64_t{k} * 1000000 + rate - 1) / rate;
+}
+
+// The window system's wait played on the manual clock, for a run that scripts its input: the
+// clock moves from one slept frame's start to the next, each shown to the frame hook as the
+// frame the game would have run, until something comes (at such a start) or the wait's time is
+// over, that end coming `lateWakeMicros` late.
+bool waitOnManualClock(int millis) {
+  detail::Seams& h = detail::seams();
+  const std::int64_t end =
+      detail::microsecondClock() + std::int64_t{std::max(millis, 0)} * 1000 + h.lateWakeMicros;
+  for (;;) {
+    SDL_PumpEvents();
+    if (eventWaiting() || detail::stopSignalWaiting()) return true;
+    const std::int64_t now = detail::microsecondClock();
+    int frame = 1;
+    while (sleptFrameStart(frame) <= now) ++frame;
+    if (sleptFrameStart(frame) > end) {
+      detail::sleepUntilMicros(end);
+      return false;
+    }
+    detail::sleepUntilMicros(sleptFrameStart(frame));
+    if (h.frameHook) h.frameHook(h.framesShown + frame);
+  }
+}
+
 // Whether the window system's wait should end now: input, a window event, a stop signal or the
 // loss of the display.
 bool waitForWindowSystem(int millis) {
   if (detail::stopSignalWaiting() || detail::display().lost) return true;
+  if (detail::manualClock()) return waitOnManualClock(millis);
   if (padsOpen()) {
     SDL_Delay(static_cast<Uint32>(std::clamp(millis, 0, kPadPollMillis)));
     SDL_PumpEvents();
@@ -211,9 +246,13 @@ int sleepOnOtherPace() {
 
 void sleepInWindowSystem() {
   startWaker();
+  sleepBegan = detail::microsecondClock();
   detail::RestState& r = rest();
   const bool softwarePace = r.lastSync < 0 && detail::display().paceStarted;
   r.framesSlept = softwarePace ? sleepOnSoftwarePace() : sleepOnOtherPace();
+  detail::Seams& h = detail::seams();
+  h.framesSlept += r.framesSlept;
+  if (h.countFrames) h.framesShown += r.framesSlept;
   if (r.sleptFrame) {
     for (int i = 0; i < r.framesSlept; ++i) r.sleptFrame();
   }

@@ -255,6 +255,7 @@ void HeadlessSession::restart(int clockStart) {
   h.followWindowFrame = false;
   h.windowPlaceUnknown = false;
   h.stillScreens = detail::Seams::StillScreens::kAwake;
+  h.lateWakeMicros = 0;
   detail::useVoice(&session().voice);
   detail::setManualClock(true, clockStart);
   heardSounds().clear();
@@ -299,6 +300,12 @@ void HeadlessSession::stop() {
 void HeadlessSession::setSleepWhenStill(bool on) {
   detail::seams().stillScreens =
       on ? detail::Seams::StillScreens::kSleepFrameByFrame : detail::Seams::StillScreens::kAwake;
+  detail::seams().lateWakeMicros = 0;
+}
+
+void HeadlessSession::setSleepInTheWait(int lateWakeMicros) {
+  detail::seams().stillScreens = detail::Seams::StillScreens::kSleep;
+  detail::seams().lateWakeMicros = lateWakeMicros;
 }
 
 int HeadlessSession::framesSlept() const {

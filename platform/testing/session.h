@@ -109,6 +109,11 @@ class HeadlessSession {
   // sleeps frame by frame: each slept frame moves the clock as the game's own pace would and
   // counts in framesShown and the frame hook; input pushed by the hook wakes the game.
   void setSleepWhenStill(bool on);
+  // Lets still screens sleep as a player's run does, in the window system's wait, that wait
+  // played on the session's clock: from one slept frame's start to the next, each counted in
+  // framesShown and shown to the frame hook, until input pushed by the hook comes or the wait's
+  // time is over. A wait that ends on its time ends `lateWakeMicros` late, as on a loaded machine.
+  void setSleepInTheWait(int lateWakeMicros = 0);
   // Frames slept through so far.
   int framesSlept() const;
 

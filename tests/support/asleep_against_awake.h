@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,14 +27,20 @@ class AsleepAgainstAwake : public Base {
  protected:
   // `play` plays the whole input once and gives what the run left; it runs awake, then, with
   // the fixture set up afresh on a restarted session, sleeping when still.
+  // The sleeping run sleeps frame by frame, or as a player's run does, in the window system's
+  // wait, woken on time or `lateWakeMicros` late.
   template <typename Play>
-  auto awakeThenAsleep(Play play) {
+  auto awakeThenAsleep(Play play, std::optional<int> inTheWaitWokenLate = std::nullopt) {
     this->session.setSleepWhenStill(false);
     auto awake = play();
     this->TearDown();
     this->session.restart();
     this->SetUp();
-    this->session.setSleepWhenStill(true);
+    if (inTheWaitWokenLate) {
+      this->session.setSleepInTheWait(*inTheWaitWokenLate);
+    } else {
+      this->session.setSleepWhenStill(true);
+    }
     auto asleep = play();
     return std::pair{std::move(awake), std::move(asleep)};
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "tests/support/asleep_against_awake.h"
 #include "tests/support/case_name.h"
@@ -134,14 +135,78 @@ const ScreenCase kScreens[] = {
        });
        s.click({5, 390}).frames(60).escape().frames(30).escape();
      }},
+    {"SpeedAfterHelp",
+     [](Script& s) {
+       // Help holds the round's clock: after it the game's clock runs behind the machine's. Not
+       // among the timed screens below: in the window system's wait, help's page answers its
+       // closing key at once, a frame before an awake page does, and the round goes on a frame
+       // later on the game's clock.
+       s.click(kSpeedZone).frames(30).key(platform::kKeyF1).frames(90).key(platform::kKeyF1);
+       s.frames(300).escape().frames(30).escape();
+     }},
+};
+
+// Screens that sleep until a time: a still Zinko-Speed round, whose points fall on frames of the
+// pace, and a held pad direction on it, whose steps come at the desktop's key repeat.
+const ScreenCase kTimedScreens[] = {
     {"SpeedLeftStill",
      [](Script& s) {
        // Ten seconds of a round nobody touches: every point falls on a frame of the pace.
        s.click(kSpeedZone).frames(600).escape().frames(30).escape();
      }},
+    {"SpeedPadHeld",
+     [](Script& s) {
+       HeadlessSession& session = s.session();
+       s.then([&session] {
+         EXPECT_TRUE(session.plugInPad()) << "SDL made no virtual pad";
+         session.setKeyRepeat(500, 47);
+         return Script::kNextFrame;
+       });
+       s.click(kSpeedZone).frames(60);
+       s.then([&session] {
+         session.pressPadButton(HeadlessSession::PadButton::kDpadRight);
+         return Script::kNextFrame;
+       });
+       s.frames(120).then([&session] {
+         session.releasePadButton(HeadlessSession::PadButton::kDpadRight);
+         return Script::kNextFrame;
+       });
+       s.frames(60).escape().frames(30).escape();
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, SleepTest, ::testing::ValuesIn(kScreens), support::caseName);
+INSTANTIATE_TEST_SUITE_P(TimedScreens, SleepTest, ::testing::ValuesIn(kTimedScreens),
+                         support::caseName);
+
+// The timed screens sleeping as a player's run does: in the window system's wait, woken on time,
+// and 4 ms late as on a loaded machine. A due time wakes the frame that reaches it, whenever the
+// wait ends. The one difference from an awake run is the menu's Escape at the end: a screen that
+// waits for input alone answers it at once, where an awake one answers at its next frame.
+class SleepInTheWaitTest : public SleepTest {};
+
+TEST_P(SleepInTheWaitTest, ShowsTheSameFramesAsAnAwakeRun) {
+  for (const int late : {0, 4000}) {
+    SCOPED_TRACE("woken " + std::to_string(late) + " us late");
+    const auto [awake, asleep] = awakeThenAsleep([this] { return play(); }, late);
+
+    EXPECT_TRUE(support::sameFrameByFrame(asleep.run.shown, awake.run.shown));
+    EXPECT_GT(asleep.run.slept, asleep.framesShown / 3) << "frames slept of " << asleep.framesShown;
+    EXPECT_EQ(asleep.framesShown, awake.framesShown);
+    EXPECT_EQ(asleep.status, awake.status);
+    EXPECT_EQ(asleep.lastTotal, awake.lastTotal);
+    EXPECT_EQ(asleep.angles, awake.angles);
+    const int ahead = platform::millisecondsBetween(asleep.run.clock, awake.run.clock);
+    EXPECT_TRUE(ahead >= 0 && ahead <= 17)
+        << "the sleeping run's clock ended " << ahead << " ms before the awake run's";
+    TearDown();
+    session.restart();
+    SetUp();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TimedScreens, SleepInTheWaitTest, ::testing::ValuesIn(kTimedScreens),
+                         support::caseName);
 
 // A still Zinko-Speed round across the clock's wrap. A point falls about every 117 ms: starts 15
 // ms apart put some point's due time within a frame before the wrap, and others just after it.
@@ -157,6 +222,8 @@ std::vector<ScreenCase> wrapCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wrap, SleepTest, ::testing::ValuesIn(wrapCases()), support::caseName);
+INSTANTIATE_TEST_SUITE_P(Wrap, SleepInTheWaitTest, ::testing::ValuesIn(wrapCases()),
+                         support::caseName);
 
 }  // namespace
 }  // namespace zinko_test
