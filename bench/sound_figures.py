@@ -7,8 +7,10 @@ import statistics
 import tempfile
 import time
 
-# One frame at 60 a second and one audio buffer (512 frames at 48 kHz), in milliseconds.
-FRAME_AND_BUFFER = 1000 / 60 + 512 / 48000 * 1000
+# One frame at 60 a second, in milliseconds; and the stream's bytes a millisecond (48 kHz, two
+# channels of 16 bits).
+FRAME = 1000 / 60
+BYTES_PER_MS = 48000 * 4 / 1000
 
 
 class DiskAudio:
@@ -42,6 +44,18 @@ class DiskAudio:
                 return time.monotonic()
             time.sleep(0.0005)
         return None
+
+    def buffer_ms(self, watch=0.3):
+        """How long one buffer of the driver lasts, from what it writes at a time: the games ask
+        for 512 frames, but SDL's disk driver writes 1024 at a time, a buffer's time apart."""
+        sizes, deadline = [self.size()], time.monotonic() + watch
+        while time.monotonic() < deadline:
+            time.sleep(0.0005)
+            sizes.append(self.size())
+        steps = [b - a for a, b in zip(sizes, sizes[1:]) if b > a]
+        if not steps:
+            return None
+        return min(steps) / BYTES_PER_MS
 
     def stop(self):
         self.folder.cleanup()
@@ -116,6 +130,9 @@ def measure_all(bench, velmir, zinko, wanted, loop_wakeups):
                 xdotool("key", "Down")
                 time.sleep(0.3)
                 xdotool("key", "Down")  # the first tick opens the device
+                buffer = audio.buffer_ms()
+                if buffer is None:
+                    raise running.failed("the audio stream to grow while the device is open")
                 took = []
                 keys = ["Up", "Down"] * (3 if QUICK else 8)
                 time.sleep(0.6)
@@ -133,5 +150,5 @@ def measure_all(bench, velmir, zinko, wanted, loop_wakeups):
             finally:
                 running.stop()
                 audio.stop()
-            figure(name, statistics.median(took), FRAME_AND_BUFFER, "ms")
+            figure(name, statistics.median(took), FRAME + buffer, "ms")
         measure(name, key_to_sound)
