@@ -40,9 +40,11 @@ if [[ -n "$screen" ]]; then
     printf '\377\377\000\000\000\000\000\022MIT-MAGIC-COOKIE-1\000\020'
     head -c 16 /dev/urandom
   } >"$XAUTHORITY"
-  # The server writes its display number once it takes connections.
+  # The server writes its display number once it takes connections. Its keys never repeat (-r):
+  # a key the test types is pressed and released at once, but on a loaded machine the release
+  # can come after the repeat delay, and the server would then type the key again.
   : >"$own/display"
-  Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "$screen" -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 "$screen" -nolisten tcp -noreset -r \
     3>"$own/display" >"$own/server.log" 2>&1 &
   server=$!
   number=

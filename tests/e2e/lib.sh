@@ -111,7 +111,8 @@ expect_picture_back() {
 # display; sets DISPLAY and own_server (its process id).
 own_display() {
   local number="" _
-  Xvfb -displayfd 1 -screen 0 "$1" -nolisten tcp -noreset >"$2/display" 2>/dev/null &
+  # Keys that never repeat, as in isolated.sh's server.
+  Xvfb -displayfd 1 -screen 0 "$1" -nolisten tcp -noreset -r >"$2/display" 2>/dev/null &
   own_server=$!
   disown "$own_server" # its end is the test's doing: no job notice for it
   for _ in $(seq 1 100); do

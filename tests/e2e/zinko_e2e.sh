@@ -611,7 +611,13 @@ case "${1:-}" in
     sleep 0.5
     xdotool key --delay 0 Right Return
     # However long a loaded machine takes to turn it over.
-    wait_until 30 shot_face_at "$work/quick.png" 130 45 || fail "the card the ring went to is not open"
+    if ! wait_until 30 shot_face_at "$work/quick.png" 130 45; then
+      opened=""
+      for column in 1 2 3 4 5 6 7 8 9; do
+        face_at "$work/quick.png" $((85 * column - 40)) 45 && opened+=" $column"
+      done
+      fail "the second card of the top row, where the ring went, is not open; open there:${opened:- none}"
+    fi
     ! face_at "$work/quick.png" 45 45 || fail "the card the ring left was opened"
     xdotool key Escape
     wait_screen menu
