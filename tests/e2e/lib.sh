@@ -134,8 +134,13 @@ own_compositor() {
   own_display 1280x1024x24 "$dir" || return 1
   mkdir -m 0700 "$dir/runtime"
   export XDG_RUNTIME_DIR="$dir/runtime" WAYLAND_DISPLAY=e2e-wayland
-  weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --width=1200 \
-    --height=960 >"$dir/weston.log" 2>&1 &
+  # Its keys never repeat (rate 0), as in the X servers: a release that comes late on a loaded
+  # machine must not type the key again. Added to the caller's configuration, if it has one.
+  local config=${XDG_CONFIG_HOME:-$dir/config}
+  mkdir -p "$config"
+  printf '[keyboard]\nrepeat-rate=0\n' >>"$config/weston.ini"
+  XDG_CONFIG_HOME="$config" weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" \
+    --idle-time=0 --width=1200 --height=960 >"$dir/weston.log" 2>&1 &
   own_compositor=$!
   disown "$own_compositor"
   for _ in $(seq 1 100); do
