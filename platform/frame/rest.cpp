@@ -250,9 +250,11 @@ void sleepInWindowSystem() {
   detail::RestState& r = rest();
   const bool softwarePace = r.lastSync < 0 && detail::display().paceStarted;
   r.framesSlept = softwarePace ? sleepOnSoftwarePace() : sleepOnOtherPace();
-  detail::Seams& h = detail::seams();
-  h.framesSlept += r.framesSlept;
-  if (h.countFrames) h.framesShown += r.framesSlept;
+  // A run that counts its frames counts these as shown (a player's run counts none).
+  if (detail::Seams& h = detail::seams(); h.countFrames) {
+    h.framesSlept += r.framesSlept;
+    h.framesShown += r.framesSlept;
+  }
   if (r.sleptFrame) {
     for (int i = 0; i < r.framesSlept; ++i) r.sleptFrame();
   }

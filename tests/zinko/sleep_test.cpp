@@ -73,6 +73,28 @@ TEST_P(SleepTest, ShowsTheSameFramesAndEndsTheSameAsAnAwakeRun) {
   EXPECT_EQ(asleep.angles, awake.angles);
 }
 
+// A pad plugged in, the mode of `zone` opened for `before` frames, then the D-pad held right for
+// `held` frames with the desktop's key repeat stepping every `repeatMillis`; then back to the
+// menu and out.
+void holdPadRight(Script& s, Point zone, int before, int held, int repeatMillis) {
+  HeadlessSession& session = s.session();
+  s.then([&session, repeatMillis] {
+    EXPECT_TRUE(session.plugInPad()) << "SDL made no virtual pad";
+    session.setKeyRepeat(500, repeatMillis);
+    return Script::kNextFrame;
+  });
+  s.click(zone).frames(before);
+  s.then([&session] {
+    session.pressPadButton(HeadlessSession::PadButton::kDpadRight);
+    return Script::kNextFrame;
+  });
+  s.frames(held).then([&session] {
+    session.releasePadButton(HeadlessSession::PadButton::kDpadRight);
+    return Script::kNextFrame;
+  });
+  s.frames(60).escape().frames(30).escape();
+}
+
 const ScreenCase kScreens[] = {
     {"Menu",
      [](Script& s) {
@@ -98,22 +120,7 @@ const ScreenCase kScreens[] = {
      [](Script& s) {
        // A held D-pad direction walks the ring over the grid at the desktop's key repeat, a
        // sleeping screen too: each step is a due time.
-       HeadlessSession& session = s.session();
-       s.then([&session] {
-         EXPECT_TRUE(session.plugInPad()) << "SDL made no virtual pad";
-         session.setKeyRepeat(500, 33);
-         return Script::kNextFrame;
-       });
-       s.click(kMemoryZone).frames(90);
-       s.then([&session] {
-         session.pressPadButton(HeadlessSession::PadButton::kDpadRight);
-         return Script::kNextFrame;
-       });
-       s.frames(77).then([&session] {
-         session.releasePadButton(HeadlessSession::PadButton::kDpadRight);
-         return Script::kNextFrame;
-       });
-       s.frames(60).escape().frames(30).escape();
+       holdPadRight(s, kMemoryZone, 90, 77, 33);
      }},
     {"SpeedRightPick",
      [](Script& s) {
@@ -154,25 +161,7 @@ const ScreenCase kTimedScreens[] = {
        // Ten seconds of a round nobody touches: every point falls on a frame of the pace.
        s.click(kSpeedZone).frames(600).escape().frames(30).escape();
      }},
-    {"SpeedPadHeld",
-     [](Script& s) {
-       HeadlessSession& session = s.session();
-       s.then([&session] {
-         EXPECT_TRUE(session.plugInPad()) << "SDL made no virtual pad";
-         session.setKeyRepeat(500, 47);
-         return Script::kNextFrame;
-       });
-       s.click(kSpeedZone).frames(60);
-       s.then([&session] {
-         session.pressPadButton(HeadlessSession::PadButton::kDpadRight);
-         return Script::kNextFrame;
-       });
-       s.frames(120).then([&session] {
-         session.releasePadButton(HeadlessSession::PadButton::kDpadRight);
-         return Script::kNextFrame;
-       });
-       s.frames(60).escape().frames(30).escape();
-     }},
+    {"SpeedPadHeld", [](Script& s) { holdPadRight(s, kSpeedZone, 60, 120, 47); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, SleepTest, ::testing::ValuesIn(kScreens), support::caseName);
