@@ -135,12 +135,14 @@ own_compositor() {
   mkdir -m 0700 "$dir/runtime"
   export XDG_RUNTIME_DIR="$dir/runtime" WAYLAND_DISPLAY=e2e-wayland
   # Its keys never repeat (rate 0), as in the X servers: a release that comes late on a loaded
-  # machine must not type the key again. Added to the caller's configuration, if it has one.
-  local config=${XDG_CONFIG_HOME:-$dir/config}
-  mkdir -p "$config"
-  printf '[keyboard]\nrepeat-rate=0\n' >>"$config/weston.ini"
-  XDG_CONFIG_HOME="$config" weston --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" \
-    --idle-time=0 --width=1200 --height=960 >"$dir/weston.log" 2>&1 &
+  # machine must not type the key again. Its configuration is a file in DIR: the caller's
+  # weston.ini, if its XDG_CONFIG_HOME has one, and that line (the caller's file is left as is).
+  local config="$dir/weston.ini"
+  : >"$config"
+  [[ -f "${XDG_CONFIG_HOME:-/nonexistent}/weston.ini" ]] && cat "$XDG_CONFIG_HOME/weston.ini" >"$config"
+  printf '[keyboard]\nrepeat-rate=0\n' >>"$config"
+  weston --config="$config" --backend=x11-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
+    --width=1200 --height=960 >"$dir/weston.log" 2>&1 &
   own_compositor=$!
   disown "$own_compositor"
   for _ in $(seq 1 100); do
